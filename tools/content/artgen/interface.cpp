@@ -1,0 +1,7 @@
+#include "catalogue.h"
+
+namespace artgen {
+
+void AddInterface(Catalogue&) {}
+
+}  // namespace artgen

@@ -1,0 +1,7 @@
+#include "catalogue.h"
+
+namespace artgen {
+
+void AddRooms(Catalogue&) {}
+
+}  // namespace artgen
