@@ -176,8 +176,13 @@ void DrawTorso(Canvas& c, const Monster& m, const Pen& pen, bool sitting) {
   DrawCrownFront(c, m, pen);
 }
 
-// Arms are drawn for the left side, shoulder at the origin; the right arm is the mirror image.
+// Arms are drawn for the screen-left side, shoulder at the origin; the right arm is the mirror
+// image. The hanging arm points 20 degrees outwards, so that at rest its hand shows beside the
+// body that hides the upper arm.
+constexpr double ARM_SPREAD = 20;
+
 void DrawHangingArm(Canvas& c, const Monster& m, const Pen& pen) {
+  c.Begin(Rotate(ARM_SPREAD));
   Path arm;
   arm.M(-0.12, 0).Q(-0.2, 0.45, -0.1, ARM_LENGTH - 0.1).L(0.12, ARM_LENGTH - 0.1).Q(0.2, 0.45, 0.12, 0).Z();
   c.Shape(arm, pen.fill(m.body));
@@ -185,6 +190,7 @@ void DrawHangingArm(Canvas& c, const Monster& m, const Pen& pen) {
   // Mitten with the thumb towards the body.
   c.Circle(0.11, ARM_LENGTH - 0.12, 0.09, pen.fill(m.body));
   c.Ellipse(0, ARM_LENGTH, 0.19, 0.17, pen.fill(m.body));
+  c.End();
 }
 
 void DrawHoldingArm(Canvas& c, const Monster& m, const Pen& pen) {
@@ -298,7 +304,7 @@ Canvas Arm(const Monster& m, bool left, bool holding) {
   const double s = m.scale;
   // Shoulder pivot; the holding arm reaches forwards towards the body's middle.
   Canvas c = holding ? Canvas(1.05 * s, 1.0 * s, (left ? 0.3 : 0.75) * s, 0.22 * s)
-                     : Canvas(0.6 * s, 1.4 * s, 0.3 * s, 0.22 * s);
+                     : Canvas(0.9 * s, 1.35 * s, (left ? 0.62 : 0.28) * s, 0.2 * s);
   c.Begin(Scale(left ? s : -s, s));
   if (holding) {
     DrawHoldingArm(c, m, PenFor(m));
@@ -335,7 +341,7 @@ Canvas Eating(const Monster& m, int frame) {
 
 void DrawAssembled(Canvas& c, const Monster& m, const Pen& pen, bool happy) {
   for (int side : {-1, 1}) {
-    c.Begin(Translate(side * SHOULDER_X * m.girth, SHOULDER_Y) + " " + Scale(-side, 1) + " " + Rotate(-12));
+    c.Begin(Translate(side * SHOULDER_X * m.girth, SHOULDER_Y) + " " + Scale(-side, 1));
     DrawHangingArm(c, m, pen);
     c.End();
   }
@@ -363,7 +369,7 @@ Canvas Portrait(const Monster& m) {
   // The head sits in the middle of the window whatever the monster's height.
   const double k = 0.22;
   c.Begin(Translate(0, 0.47) + " " + Scale(k, k));
-  DrawAssembled(c, m, Pen{0.035 / k}, true);
+  DrawAssembled(c, m, Pen{0.022 / k}, true);
   c.End();
   c.End();
   return c;
