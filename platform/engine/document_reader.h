@@ -1,0 +1,83 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/document.h"
+#include "platform/engine/json_field_reader.h"
+
+namespace engine {
+
+class Component;
+class Engine;
+class Node;
+class Resources;
+
+/// Builds one document into a detached node tree: nodes, template instances with their
+/// overrides, components and their fields, then the references. The first fault stops
+/// the read and is the one reported; the partly built tree is thrown away unplaced.
+/// One reader serves one document.
+class DocumentReader {
+public:
+    /// Node levels below a document's root, templates included.
+    static constexpr int MAX_DEPTH = 128;
+    /// Nodes one document may expand to, templates included.
+    static constexpr size_t MAX_NODES = 100000;
+
+    /// With allowInstanceIds, references may name live objects by {"object": id} (clones).
+    DocumentReader(Engine& engine, Resources& resources, bool allowInstanceIds);
+
+    /// Parses JSON text, refusing syntax errors (with line and column) and repeated keys.
+    static std::optional<Json> Parse(const std::string& text, const std::string& file,
+                                     std::optional<DocumentError>& error);
+    /// True for a relative, "/"-separated resource path that stays inside the roots.
+    static bool IsResourcePath(std::string_view path);
+
+    /// Builds the parsed document. `resourcePath` is the document's own resource path, if
+    /// it has one, so that a template that uses itself is caught at once.
+    BuildResult Read(const Json& document, const std::string& file, DocumentKind kind,
+                     const std::string& resourcePath = {});
+
+private:
+    struct Template {
+        std::string file;
+        Json json;
+    };
+
+    std::unique_ptr<Node> BuildNode(const Json& j, const std::string& file, const std::string& path, Node* base,
+                                    int depth);
+    std::unique_ptr<Node> ExpandTemplate(const Json& value, const std::string& file, const std::string& path,
+                                         int depth);
+    const Template* LoadTemplate(const std::string& resourcePath, const std::string& file, const std::string& path);
+    bool CheckKeys(const Json& j, const std::string& file, const std::string& path,
+                   std::initializer_list<const char*> allowed, const char* what);
+    bool ApplyNodeKeys(Node& node, const Json& j, const std::string& file, const std::string& path);
+    bool ReadTransform(Node& node, const Json& t, const std::string& file, const std::string& path);
+    bool AddComponents(Node& node, const Json& list, const std::string& file, const std::string& path, Node* base,
+                       bool merge);
+    bool ReadComponentBody(Component& component, const Json& entry, const std::string& file,
+                           const std::string& path, Node* base);
+    bool ApplyOverrides(Node& instance, const Json& overrides, const std::string& file, const std::string& path,
+                        Node* base);
+    bool AddChildren(Node& node, const Json& list, const std::string& file, const std::string& path, Node* base,
+                     int depth);
+
+    bool Resolve();
+    /// The node a reference's "ref" names below `base`, or null with the error set.
+    Node* Walk(Node* base, const Json& ref, const PendingRef& pending);
+    bool Fail(const std::string& file, const std::string& path, std::string message);
+
+    Engine& engine_;
+    Resources& resources_;
+    ReadState state_;
+    // Templates being expanded, outermost first.
+    std::vector<std::string> templateStack_;
+    std::map<std::string, Template> templates_;
+    size_t nodeCount_ = 0;
+};
+
+}  // namespace engine
