@@ -1,0 +1,49 @@
+#include "platform/engine/content_check.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/engine.h"
+#include "tests/engine/document_test_types.h"
+
+namespace engine {
+namespace {
+
+using testing::TempContent;
+
+TEST(ContentCheck, ReportsEveryBrokenSceneAndTemplateAndSkipsOtherJson) {
+    testing::RegisterDocumentTestTypes();
+    TempContent content("content-check");
+    content.Write("Scenes/Home.json", R"({"name": "Home", "children": [{"template": "Props/Cup"}]})");
+    content.Write("Scenes/MainScene.json", R"({"name": "MainScene", "children": [{"template": "Props/Nope"}]})");
+    content.Write("Scenes/Credits.json", R"({"name": "Credits", "transform": {"position": [1, 0]}, "children": []})");
+    content.Write("Templates/Props/Cup.json", R"({"name": "Cup", "components": [{"type": "TestProp"}]})");
+    content.Write("Templates/RateUs.json", R"({"name": "RateUs", "components": [{"type": "TestProp", "fields": {"size": "big"}}]})");
+    content.Write("Templates/Props/Broken JSON.json", "{\"name\": ");
+    content.Write("Templates/Notes.txt", "not a document");
+    content.Write("Animations/Walk.json", R"({"clip": "walk", "frames": []})");
+
+    Engine engine;
+    std::vector<DocumentError> errors = ValidateContentFolder(engine, content.Root());
+    ASSERT_EQ(errors.size(), 4u);
+    auto relative = [&](const DocumentError& e) {
+        return std::filesystem::path(e.file).lexically_relative(content.Root()).generic_string();
+    };
+    EXPECT_EQ(relative(errors[0]), "Scenes/Credits.json");
+    EXPECT_EQ(errors[0].jsonPath, "/transform");
+    EXPECT_EQ(relative(errors[1]), "Scenes/MainScene.json");
+    EXPECT_EQ(errors[1].jsonPath, "/children/0/template");
+    EXPECT_EQ(relative(errors[2]), "Templates/Props/Broken JSON.json");
+    EXPECT_NE(errors[2].message.find("bad JSON at line 1"), std::string::npos);
+    EXPECT_EQ(relative(errors[3]), "Templates/RateUs.json");
+    EXPECT_EQ(errors[3].jsonPath, "/components/0/fields/size");
+}
+
+TEST(ContentCheck, MissingFolderIsAnError) {
+    Engine engine;
+    auto errors = ValidateContentFolder(engine, "/nonexistent/mps-content");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].message.find("not found"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace engine
