@@ -46,9 +46,21 @@ const std::vector<Room>& Rooms() {
   return rooms;
 }
 
-Canvas Wall(const Room& r) {
+// Where the window hole of a "Wall Window" tile lies: its centre above the tile's bottom centre
+// and its side. The room's Window sprite (pivot at its centre) goes exactly there.
+constexpr double WINDOW_CENTRE_Y = 6.6;
+constexpr double WINDOW_HOLE = 2.6;
+
+Canvas Wall(const Room& r, bool window) {
   Canvas c = Canvas::Standing(TILE, WALL_HEIGHT);
   const double l = -TILE / 2;
+  if (window) {
+    const double h = WINDOW_HOLE / 2;
+    Path holed;
+    holed.M(l, -WALL_HEIGHT).L(l + TILE, -WALL_HEIGHT).L(l + TILE, 0).L(l, 0).Z();
+    holed.M(-h, -WINDOW_CENTRE_Y - h).L(h, -WINDOW_CENTRE_Y - h).L(h, -WINDOW_CENTRE_Y + h).L(-h, -WINDOW_CENTRE_Y + h).Z();
+    c.BeginClip(holed, true);
+  }
   c.Rect(l, -WALL_HEIGHT, TILE, WALL_HEIGHT, 0, Flat(r.wall));
   const std::string mark = Mix(r.wall, "#ffffff", 0.35);
   switch (r.wallPattern) {
@@ -98,6 +110,11 @@ Canvas Wall(const Room& r) {
   c.Line(l, -2.75, l + TILE, -2.75, INK, 0.03);
   c.Line(l, -2.55, l + TILE, -2.55, INK, 0.03);
   c.Line(l, -0.3, l + TILE, -0.3, INK, 0.03);
+  if (window) {
+    c.End();
+    // A shadow inside the hole's top edge, so the opening reads as deep.
+    c.Rect(-WINDOW_HOLE / 2, -WINDOW_CENTRE_Y - WINDOW_HOLE / 2, WINDOW_HOLE, 0.12, 0, Flat("#1c1030", 0.2));
+  }
   return c;
 }
 
@@ -271,7 +288,8 @@ Canvas GarageDoor() {
 void AddRooms(Catalogue& catalogue) {
   for (const Room& r : Rooms()) {
     const std::string base = "Sprites/Rooms/" + r.name + "/";
-    catalogue.Add(base + "Wall", [&r] { return Wall(r); });
+    catalogue.Add(base + "Wall", [&r] { return Wall(r, false); });
+    catalogue.Add(base + "Wall Window", [&r] { return Wall(r, true); });
     catalogue.Add(base + "Floor", [&r] { return Floor(r); });
     catalogue.Add(base + "Window", [&r] { return Window(r); });
     catalogue.Add(base + "Outside", [&r] { return Outside(r); });

@@ -142,6 +142,14 @@ void Canvas::BeginClip(double x, double y, double w, double h, double radius) {
   ++depth_;
 }
 
+void Canvas::BeginClip(const Path& path, bool evenOdd) {
+  const std::string id = "clip" + std::to_string(clipCount_++);
+  defs_ += "<clipPath id=\"" + id + "\"><path d=\"" + path.str() + "\"" +
+           (evenOdd ? " clip-rule=\"evenodd\"" : "") + "/></clipPath>\n";
+  body_ += "<g clip-path=\"url(#" + id + ")\">\n";
+  ++depth_;
+}
+
 void Canvas::End() {
   assert(depth_ > 0);
   body_ += "</g>\n";

@@ -92,6 +92,8 @@ class Canvas {
   void End();
   /// Rectangle clip for the shapes drawn until End().
   void BeginClip(double x, double y, double w, double h, double radius);
+  /// Clip to a path; with even-odd filling, inner sub-paths cut holes.
+  void BeginClip(const Path& path, bool evenOdd);
 
   std::string Document() const;
 
