@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 
-bool Has(const Json& j, const char* key) { return j.find(key) != j.end(); }
+bool Has(const DocumentJson& j, const char* key) { return j.find(key) != j.end(); }
 
 // Where in the text a byte offset lies, counting from 1.
 void LineAndColumn(const std::string& text, size_t byte, size_t& line, size_t& column) {
@@ -56,7 +56,7 @@ bool DocumentReader::Fail(const std::string& file, const std::string& path, std:
 
 // --- parsing ----------------------------------------------------------------------------
 
-std::optional<Json> DocumentReader::Parse(const std::string& text, const std::string& file,
+std::optional<DocumentJson> DocumentReader::Parse(const std::string& text, const std::string& file,
                                           std::optional<DocumentError>& error) {
     // The parser keeps the last of repeated keys without a word; track the open
     // containers so that a repeat is refused with its path.
@@ -68,8 +68,8 @@ std::optional<Json> DocumentReader::Parse(const std::string& text, const std::st
     };
     std::vector<Open> open;
     std::optional<std::string> repeated;
-    auto callback = [&](int /*depth*/, Json::parse_event_t event, Json& parsed) {
-        using E = Json::parse_event_t;
+    auto callback = [&](int /*depth*/, DocumentJson::parse_event_t event, DocumentJson& parsed) {
+        using E = DocumentJson::parse_event_t;
         switch (event) {
             case E::object_start:
             case E::array_start:
@@ -98,19 +98,19 @@ std::optional<Json> DocumentReader::Parse(const std::string& text, const std::st
         return true;
     };
     try {
-        Json parsed = Json::parse(text, callback, true, false);
+        DocumentJson parsed = DocumentJson::parse(text, callback, true, false);
         if (repeated) {
             error = DocumentError{file, *repeated, "key appears more than once in the same object"};
             return std::nullopt;
         }
         return parsed;
-    } catch (const Json::parse_error& e) {
+    } catch (const DocumentJson::parse_error& e) {
         size_t line = 0, column = 0;
         LineAndColumn(text, e.byte, line, column);
         error = DocumentError{file, "",
                               "bad JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
                                   ": " + ParseReason(e.what())};
-    } catch (const Json::exception& e) {
+    } catch (const DocumentJson::exception& e) {
         error = DocumentError{file, "", std::string("bad JSON: ") + e.what()};
     }
     return std::nullopt;
@@ -133,7 +133,7 @@ bool DocumentReader::IsResourcePath(std::string_view path) {
 
 // --- building ---------------------------------------------------------------------------
 
-BuildResult DocumentReader::Read(const Json& document, const std::string& file, DocumentKind kind,
+BuildResult DocumentReader::Read(const DocumentJson& document, const std::string& file, DocumentKind kind,
                                  const std::string& resourcePath) {
     if (!resourcePath.empty()) templateStack_.push_back(resourcePath);
     std::unique_ptr<Node> root;
@@ -148,7 +148,7 @@ BuildResult DocumentReader::Read(const Json& document, const std::string& file, 
     return {std::move(root), std::nullopt};
 }
 
-bool DocumentReader::CheckKeys(const Json& j, const std::string& file, const std::string& path,
+bool DocumentReader::CheckKeys(const DocumentJson& j, const std::string& file, const std::string& path,
                                std::initializer_list<const char*> allowed, const char* what) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool known = false;
@@ -158,7 +158,7 @@ bool DocumentReader::CheckKeys(const Json& j, const std::string& file, const std
     return true;
 }
 
-std::unique_ptr<Node> DocumentReader::BuildNode(const Json& j, const std::string& file, const std::string& path,
+std::unique_ptr<Node> DocumentReader::BuildNode(const DocumentJson& j, const std::string& file, const std::string& path,
                                                 Node* base, int depth) {
     if (state_.error) return nullptr;
     if (!j.is_object()) {
@@ -237,7 +237,7 @@ const DocumentReader::Template* DocumentReader::LoadTemplate(const std::string& 
     return &it->second;
 }
 
-std::unique_ptr<Node> DocumentReader::ExpandTemplate(const Json& value, const std::string& file,
+std::unique_ptr<Node> DocumentReader::ExpandTemplate(const DocumentJson& value, const std::string& file,
                                                      const std::string& path, int depth) {
     if (!value.is_string()) {
         Fail(file, path, std::string("expected a template resource path, got ") + JsonTypeName(value));
@@ -271,7 +271,7 @@ std::unique_ptr<Node> DocumentReader::ExpandTemplate(const Json& value, const st
     return node;
 }
 
-bool DocumentReader::ApplyNodeKeys(Node& node, const Json& j, const std::string& file, const std::string& path) {
+bool DocumentReader::ApplyNodeKeys(Node& node, const DocumentJson& j, const std::string& file, const std::string& path) {
     if (auto tag = j.find("tag"); tag != j.end()) {
         if (!tag->is_string())
             return Fail(file, JsonPointer(path, "tag"), std::string("expected a string, got ") + JsonTypeName(*tag));
@@ -302,7 +302,7 @@ bool DocumentReader::ApplyNodeKeys(Node& node, const Json& j, const std::string&
     return true;
 }
 
-bool DocumentReader::ReadTransform(Node& node, const Json& t, const std::string& file, const std::string& path) {
+bool DocumentReader::ReadTransform(Node& node, const DocumentJson& t, const std::string& file, const std::string& path) {
     if (!t.is_object()) return Fail(file, path, std::string("expected a transform object, got ") + JsonTypeName(t));
     if (!CheckKeys(t, file, path, {"position", "rotation", "scale"}, "a transform")) return false;
     std::string fault;
@@ -324,12 +324,12 @@ bool DocumentReader::ReadTransform(Node& node, const Json& t, const std::string&
     return true;
 }
 
-bool DocumentReader::AddComponents(Node& node, const Json& list, const std::string& file, const std::string& path,
+bool DocumentReader::AddComponents(Node& node, const DocumentJson& list, const std::string& file, const std::string& path,
                                    Node* base, bool merge) {
     if (!list.is_array()) return Fail(file, path, std::string("expected an array of components, got ") + JsonTypeName(list));
     std::map<std::string, size_t> seenOfType;
     for (size_t i = 0; i < list.size(); ++i) {
-        const Json& entry = list[i];
+        const DocumentJson& entry = list[i];
         const std::string at = JsonPointer(path, i);
         if (!entry.is_object()) return Fail(file, at, std::string("expected a component object, got ") + JsonTypeName(entry));
         if (!CheckKeys(entry, file, at, {"type", "enabled", "fields"}, "a component")) return false;
@@ -357,7 +357,7 @@ bool DocumentReader::AddComponents(Node& node, const Json& list, const std::stri
     return true;
 }
 
-bool DocumentReader::ReadComponentBody(Component& component, const Json& entry, const std::string& file,
+bool DocumentReader::ReadComponentBody(Component& component, const DocumentJson& entry, const std::string& file,
                                        const std::string& path, Node* base) {
     if (auto enabled = entry.find("enabled"); enabled != entry.end()) {
         if (!enabled->is_boolean())
@@ -374,17 +374,17 @@ bool DocumentReader::ReadComponentBody(Component& component, const Json& entry, 
     return !state_.error;
 }
 
-bool DocumentReader::ApplyOverrides(Node& instance, const Json& overrides, const std::string& file,
+bool DocumentReader::ApplyOverrides(Node& instance, const DocumentJson& overrides, const std::string& file,
                                     const std::string& path, Node* base) {
     if (!overrides.is_object())
         return Fail(file, path, std::string("expected an object of node paths, got ") + JsonTypeName(overrides));
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
         const std::string at = JsonPointer(path, it.key());
-        const Json& patch = it.value();
+        const DocumentJson& patch = it.value();
         PendingRef where;
         where.file = file;
         where.jsonPath = at;
-        Node* target = Walk(&instance, Json(it.key()), where);
+        Node* target = Walk(&instance, DocumentJson(it.key()), where);
         if (!target) return false;
         if (!patch.is_object()) return Fail(file, at, std::string("expected a node patch object, got ") + JsonTypeName(patch));
         if (!CheckKeys(patch, file, at, {"active", "tag", "layer", "transform", "components"}, "a node override"))
@@ -396,7 +396,7 @@ bool DocumentReader::ApplyOverrides(Node& instance, const Json& overrides, const
     return true;
 }
 
-bool DocumentReader::AddChildren(Node& node, const Json& list, const std::string& file, const std::string& path,
+bool DocumentReader::AddChildren(Node& node, const DocumentJson& list, const std::string& file, const std::string& path,
                                  Node* base, int depth) {
     if (!list.is_array()) return Fail(file, path, std::string("expected an array of nodes, got ") + JsonTypeName(list));
     for (size_t i = 0; i < list.size(); ++i) {
@@ -412,7 +412,7 @@ bool DocumentReader::AddChildren(Node& node, const Json& list, const std::string
 
 // --- references -------------------------------------------------------------------------
 
-Node* DocumentReader::Walk(Node* base, const Json& ref, const PendingRef& pending) {
+Node* DocumentReader::Walk(Node* base, const DocumentJson& ref, const PendingRef& pending) {
     if (ref.is_array()) {
         Node* n = base;
         for (size_t i = 0; i < ref.size(); ++i) {
@@ -471,7 +471,7 @@ bool DocumentReader::Resolve() {
             target = Object::Find(id);
             if (!target) return Fail(p.file, p.jsonPath, field + "object #" + std::to_string(id) + " no longer exists");
         } else {
-            const Json& ref = p.value["ref"];
+            const DocumentJson& ref = p.value["ref"];
             Node* node = Walk(p.base, ref, p);
             if (!node) {
                 state_.error->message = field + state_.error->message;

@@ -32,43 +32,43 @@ public:
     DocumentReader(Engine& engine, Resources& resources, bool allowInstanceIds);
 
     /// Parses JSON text, refusing syntax errors (with line and column) and repeated keys.
-    static std::optional<Json> Parse(const std::string& text, const std::string& file,
+    static std::optional<DocumentJson> Parse(const std::string& text, const std::string& file,
                                      std::optional<DocumentError>& error);
     /// True for a relative, "/"-separated resource path that stays inside the roots.
     static bool IsResourcePath(std::string_view path);
 
     /// Builds the parsed document. `resourcePath` is the document's own resource path, if
     /// it has one, so that a template that uses itself is caught at once.
-    BuildResult Read(const Json& document, const std::string& file, DocumentKind kind,
+    BuildResult Read(const DocumentJson& document, const std::string& file, DocumentKind kind,
                      const std::string& resourcePath = {});
 
 private:
     struct Template {
         std::string file;
-        Json json;
+        DocumentJson json;
     };
 
-    std::unique_ptr<Node> BuildNode(const Json& j, const std::string& file, const std::string& path, Node* base,
+    std::unique_ptr<Node> BuildNode(const DocumentJson& j, const std::string& file, const std::string& path, Node* base,
                                     int depth);
-    std::unique_ptr<Node> ExpandTemplate(const Json& value, const std::string& file, const std::string& path,
+    std::unique_ptr<Node> ExpandTemplate(const DocumentJson& value, const std::string& file, const std::string& path,
                                          int depth);
     const Template* LoadTemplate(const std::string& resourcePath, const std::string& file, const std::string& path);
-    bool CheckKeys(const Json& j, const std::string& file, const std::string& path,
+    bool CheckKeys(const DocumentJson& j, const std::string& file, const std::string& path,
                    std::initializer_list<const char*> allowed, const char* what);
-    bool ApplyNodeKeys(Node& node, const Json& j, const std::string& file, const std::string& path);
-    bool ReadTransform(Node& node, const Json& t, const std::string& file, const std::string& path);
-    bool AddComponents(Node& node, const Json& list, const std::string& file, const std::string& path, Node* base,
+    bool ApplyNodeKeys(Node& node, const DocumentJson& j, const std::string& file, const std::string& path);
+    bool ReadTransform(Node& node, const DocumentJson& t, const std::string& file, const std::string& path);
+    bool AddComponents(Node& node, const DocumentJson& list, const std::string& file, const std::string& path, Node* base,
                        bool merge);
-    bool ReadComponentBody(Component& component, const Json& entry, const std::string& file,
+    bool ReadComponentBody(Component& component, const DocumentJson& entry, const std::string& file,
                            const std::string& path, Node* base);
-    bool ApplyOverrides(Node& instance, const Json& overrides, const std::string& file, const std::string& path,
+    bool ApplyOverrides(Node& instance, const DocumentJson& overrides, const std::string& file, const std::string& path,
                         Node* base);
-    bool AddChildren(Node& node, const Json& list, const std::string& file, const std::string& path, Node* base,
+    bool AddChildren(Node& node, const DocumentJson& list, const std::string& file, const std::string& path, Node* base,
                      int depth);
 
     bool Resolve();
     /// The node a reference's "ref" names below `base`, or null with the error set.
-    Node* Walk(Node* base, const Json& ref, const PendingRef& pending);
+    Node* Walk(Node* base, const DocumentJson& ref, const PendingRef& pending);
     bool Fail(const std::string& file, const std::string& path, std::string message);
 
     Engine& engine_;

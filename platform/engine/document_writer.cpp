@@ -8,11 +8,11 @@ namespace engine {
 
 namespace {
 
-Json Array(Vector2 v) { return Json::array({v.x, v.y}); }
-Json Array(Vector3 v) { return Json::array({v.x, v.y, v.z}); }
+DocumentJson Array(Vector2 v) { return DocumentJson::array({v.x, v.y}); }
+DocumentJson Array(Vector3 v) { return DocumentJson::array({v.x, v.y, v.z}); }
 
 // A name path when every step names exactly one child; otherwise child indices.
-Json PathTo(const Node& root, const Node& target) {
+DocumentJson PathTo(const Node& root, const Node& target) {
     std::vector<const Node*> chain;
     for (const Node* n = &target; n != &root; n = n->Parent()) chain.push_back(n);
     bool namesWork = true;
@@ -24,14 +24,14 @@ Json PathTo(const Node& root, const Node& target) {
         if (same != 1) namesWork = false;
     }
     if (namesWork) return target.PathFrom(&root);
-    Json indices = Json::array();
+    DocumentJson indices = DocumentJson::array();
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) indices.push_back(static_cast<size_t>((*it)->SiblingIndex()));
     return indices;
 }
 
 class JsonFieldWriter final : public FieldVisitor {
 public:
-    JsonFieldWriter(const Node& root, Json& out) : root_(root), out_(out) {}
+    JsonFieldWriter(const Node& root, DocumentJson& out) : root_(root), out_(out) {}
 
     void Field(const char* name, bool& value) override { out_[name] = value; }
     void Field(const char* name, int32_t& value) override { out_[name] = value; }
@@ -39,32 +39,32 @@ public:
     void Field(const char* name, std::string& value) override { out_[name] = value; }
     void Field(const char* name, Vector2& value) override { out_[name] = Array(value); }
     void Field(const char* name, Vector3& value) override { out_[name] = Array(value); }
-    void Field(const char* name, Color& value) override { out_[name] = Json::array({value.r, value.g, value.b, value.a}); }
+    void Field(const char* name, Color& value) override { out_[name] = DocumentJson::array({value.r, value.g, value.b, value.a}); }
     void Field(const char* name, std::vector<int32_t>& value) override { out_[name] = value; }
     void Field(const char* name, std::vector<float>& value) override { out_[name] = value; }
     void Field(const char* name, std::vector<std::string>& value) override { out_[name] = value; }
     void Field(const char* name, std::vector<Vector2>& value) override {
-        Json list = Json::array();
+        DocumentJson list = DocumentJson::array();
         for (Vector2 v : value) list.push_back(Array(v));
         out_[name] = std::move(list);
     }
     void RefField(const char* name, RefSlot slot) override { out_[name] = Reference(slot); }
     void RefListField(const char* name, std::vector<RefSlot> slots,
                       const std::function<std::vector<RefSlot>(size_t)>& /*resize*/) override {
-        Json list = Json::array();
+        DocumentJson list = DocumentJson::array();
         for (const RefSlot& slot : slots) list.push_back(Reference(slot));
         out_[name] = std::move(list);
     }
     using FieldVisitor::Field;
 
 private:
-    Json Reference(const RefSlot& slot) const {
+    DocumentJson Reference(const RefSlot& slot) const {
         Object* target = slot.get(slot.ref);
         if (!target) return nullptr;
         auto* component = dynamic_cast<Component*>(target);
         const Node* node = component ? component->GetNode() : dynamic_cast<const Node*>(target);
-        if (!node || !node->IsChildOf(&root_)) return Json{{"object", target->GetInstanceID()}};
-        Json ref{{"ref", PathTo(root_, *node)}};
+        if (!node || !node->IsChildOf(&root_)) return DocumentJson{{"object", target->GetInstanceID()}};
+        DocumentJson ref{{"ref", PathTo(root_, *node)}};
         if (component)
             for (size_t i = 0; i < node->ComponentCount(); ++i)
                 if (node->ComponentAt(i) == component) ref["component"] = i;
@@ -72,20 +72,20 @@ private:
     }
 
     const Node& root_;
-    Json& out_;
+    DocumentJson& out_;
 };
 
 }  // namespace
 
-std::optional<Json> DocumentWriter::Write(std::string& fault) {
-    Json out;
+std::optional<DocumentJson> DocumentWriter::Write(std::string& fault) {
+    DocumentJson out;
     if (!WriteNode(root_, out, fault)) return std::nullopt;
     return out;
 }
 
-bool DocumentWriter::WriteNode(Node& node, Json& out, std::string& fault) {
+bool DocumentWriter::WriteNode(Node& node, DocumentJson& out, std::string& fault) {
     Engine& engine = node.GetEngine();
-    out = Json::object();
+    out = DocumentJson::object();
     out["name"] = node.Name();
     out["tag"] = node.Tag();
     const std::string& layerName = engine.LayerToName(node.Layer());
@@ -94,10 +94,10 @@ bool DocumentWriter::WriteNode(Node& node, Json& out, std::string& fault) {
     else
         out["layer"] = layerName;
     out["active"] = node.ActiveSelf();
-    out["transform"] = Json{{"position", Array(node.LocalPosition())},
+    out["transform"] = DocumentJson{{"position", Array(node.LocalPosition())},
                             {"rotation", node.LocalRotation()},
                             {"scale", Array(node.LocalScale())}};
-    Json components = Json::array();
+    DocumentJson components = DocumentJson::array();
     for (size_t i = 0; i < node.ComponentCount(); ++i) {
         Component* c = node.ComponentAt(i);
         if (c->TypeName().empty()) {
@@ -105,15 +105,15 @@ bool DocumentWriter::WriteNode(Node& node, Json& out, std::string& fault) {
                     "' is of an unregistered type";
             return false;
         }
-        Json fields = Json::object();
+        DocumentJson fields = DocumentJson::object();
         JsonFieldWriter writer(root_, fields);
         c->Fields(writer);
-        components.push_back(Json{{"type", c->TypeName()}, {"enabled", c->Enabled()}, {"fields", std::move(fields)}});
+        components.push_back(DocumentJson{{"type", c->TypeName()}, {"enabled", c->Enabled()}, {"fields", std::move(fields)}});
     }
     out["components"] = std::move(components);
-    Json children = Json::array();
+    DocumentJson children = DocumentJson::array();
     for (size_t i = 0; i < node.ChildCount(); ++i) {
-        Json child;
+        DocumentJson child;
         if (!WriteNode(*node.Child(i), child, fault)) return false;
         children.push_back(std::move(child));
     }

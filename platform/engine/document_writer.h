@@ -20,10 +20,10 @@ public:
     explicit DocumentWriter(Node& root) : root_(root) {}
 
     /// The document, or none with `fault` set (a component of an unregistered type).
-    std::optional<Json> Write(std::string& fault);
+    std::optional<DocumentJson> Write(std::string& fault);
 
 private:
-    bool WriteNode(Node& node, Json& out, std::string& fault);
+    bool WriteNode(Node& node, DocumentJson& out, std::string& fault);
 
     Node& root_;
 };

@@ -23,25 +23,25 @@ std::string JsonPointer(const std::string& base, const std::string& key) {
 
 std::string JsonPointer(const std::string& base, size_t index) { return base + "/" + std::to_string(index); }
 
-const char* JsonTypeName(const Json& value) {
+const char* JsonTypeName(const DocumentJson& value) {
     switch (value.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::boolean: return "a boolean";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return "a number";
+        case DocumentJson::value_t::null: return "null";
+        case DocumentJson::value_t::object: return "an object";
+        case DocumentJson::value_t::array: return "an array";
+        case DocumentJson::value_t::string: return "a string";
+        case DocumentJson::value_t::boolean: return "a boolean";
+        case DocumentJson::value_t::number_integer:
+        case DocumentJson::value_t::number_unsigned:
+        case DocumentJson::value_t::number_float: return "a number";
         default: return "an unusable value";
     }
 }
 
 namespace {
 
-bool IsIndex(const Json& v) { return v.is_number_unsigned() || (v.is_number_integer() && v.get<int64_t>() >= 0); }
+bool IsIndex(const DocumentJson& v) { return v.is_number_unsigned() || (v.is_number_integer() && v.get<int64_t>() >= 0); }
 
-std::string Expected(const char* what, const Json& got) { return std::string("expected ") + what + ", got " + JsonTypeName(got); }
+std::string Expected(const char* what, const DocumentJson& got) { return std::string("expected ") + what + ", got " + JsonTypeName(got); }
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -54,7 +54,7 @@ int HexDigit(char c) {
 
 // --- conversions ------------------------------------------------------------------------
 
-bool JsonFieldReader::ReadInt(const Json& v, int32_t& out, std::string& fault) {
+bool JsonFieldReader::ReadInt(const DocumentJson& v, int32_t& out, std::string& fault) {
     constexpr double lo = std::numeric_limits<int32_t>::min();
     constexpr double hi = std::numeric_limits<int32_t>::max();
     if (v.is_number_unsigned()) {
@@ -92,7 +92,7 @@ bool JsonFieldReader::ReadInt(const Json& v, int32_t& out, std::string& fault) {
     return false;
 }
 
-bool JsonFieldReader::ReadFloat(const Json& v, float& out, std::string& fault) {
+bool JsonFieldReader::ReadFloat(const DocumentJson& v, float& out, std::string& fault) {
     if (!v.is_number()) {
         fault = Expected("a number", v);
         return false;
@@ -106,7 +106,7 @@ bool JsonFieldReader::ReadFloat(const Json& v, float& out, std::string& fault) {
     return true;
 }
 
-bool JsonFieldReader::ReadVector2(const Json& v, Vector2& out, std::string& fault) {
+bool JsonFieldReader::ReadVector2(const DocumentJson& v, Vector2& out, std::string& fault) {
     if (!v.is_array() || v.size() != 2) {
         fault = "expected [x, y], got " + (v.is_array() ? "an array of " + std::to_string(v.size()) : std::string(JsonTypeName(v)));
         return false;
@@ -117,7 +117,7 @@ bool JsonFieldReader::ReadVector2(const Json& v, Vector2& out, std::string& faul
     return true;
 }
 
-bool JsonFieldReader::ReadVector3(const Json& v, Vector3& out, float defaultZ, std::string& fault) {
+bool JsonFieldReader::ReadVector3(const DocumentJson& v, Vector3& out, float defaultZ, std::string& fault) {
     if (!v.is_array() || (v.size() != 2 && v.size() != 3)) {
         fault = "expected [x, y] or [x, y, z], got " +
                 (v.is_array() ? "an array of " + std::to_string(v.size()) : std::string(JsonTypeName(v)));
@@ -130,7 +130,7 @@ bool JsonFieldReader::ReadVector3(const Json& v, Vector3& out, float defaultZ, s
     return true;
 }
 
-bool JsonFieldReader::ReadColor(const Json& v, Color& out, std::string& fault) {
+bool JsonFieldReader::ReadColor(const DocumentJson& v, Color& out, std::string& fault) {
     if (v.is_string()) {
         const std::string& s = v.get_ref<const std::string&>();
         if ((s.size() != 7 && s.size() != 9) || s[0] != '#') {
@@ -163,12 +163,12 @@ bool JsonFieldReader::ReadColor(const Json& v, Color& out, std::string& fault) {
 
 // --- visitor ----------------------------------------------------------------------------
 
-JsonFieldReader::JsonFieldReader(const Json& fields, std::string file, std::string path, Node* base,
+JsonFieldReader::JsonFieldReader(const DocumentJson& fields, std::string file, std::string path, Node* base,
                                  Component* component, ReadState& state)
     : fields_(fields), file_(std::move(file)), path_(std::move(path)), base_(base), component_(component),
       state_(state) {}
 
-const Json* JsonFieldReader::Take(const char* name) {
+const DocumentJson* JsonFieldReader::Take(const char* name) {
     if (state_.error) return nullptr;
     auto it = fields_.find(name);
     if (it == fields_.end()) return nullptr;
@@ -183,49 +183,49 @@ void JsonFieldReader::Fail(const char* name, const std::string& fault) {
 void JsonFieldReader::FailAt(const std::string& path, const std::string& fault) { state_.Fail(file_, path, fault); }
 
 void JsonFieldReader::Field(const char* name, bool& value) {
-    const Json* v = Take(name);
+    const DocumentJson* v = Take(name);
     if (!v) return;
     if (!v->is_boolean()) return Fail(name, Expected("true or false", *v));
     value = v->get<bool>();
 }
 
 void JsonFieldReader::Field(const char* name, int32_t& value) {
-    const Json* v = Take(name);
+    const DocumentJson* v = Take(name);
     if (!v) return;
     std::string fault;
     if (!ReadInt(*v, value, fault)) Fail(name, fault);
 }
 
 void JsonFieldReader::Field(const char* name, float& value) {
-    const Json* v = Take(name);
+    const DocumentJson* v = Take(name);
     if (!v) return;
     std::string fault;
     if (!ReadFloat(*v, value, fault)) Fail(name, fault);
 }
 
 void JsonFieldReader::Field(const char* name, std::string& value) {
-    const Json* v = Take(name);
+    const DocumentJson* v = Take(name);
     if (!v) return;
     if (!v->is_string()) return Fail(name, Expected("a string", *v));
     value = v->get<std::string>();
 }
 
 void JsonFieldReader::Field(const char* name, Vector2& value) {
-    const Json* v = Take(name);
+    const DocumentJson* v = Take(name);
     if (!v) return;
     std::string fault;
     if (!ReadVector2(*v, value, fault)) Fail(name, fault);
 }
 
 void JsonFieldReader::Field(const char* name, Vector3& value) {
-    const Json* v = Take(name);
+    const DocumentJson* v = Take(name);
     if (!v) return;
     std::string fault;
     if (!ReadVector3(*v, value, 0.0f, fault)) Fail(name, fault);
 }
 
 void JsonFieldReader::Field(const char* name, Color& value) {
-    const Json* v = Take(name);
+    const DocumentJson* v = Take(name);
     if (!v) return;
     std::string fault;
     if (!ReadColor(*v, value, fault)) Fail(name, fault);
@@ -235,7 +235,7 @@ namespace {
 
 // Reads every element or nothing, so a bad element leaves the field as it was.
 template <class T, class ReadOne>
-bool ReadList(const Json& v, std::vector<T>& out, ReadOne readOne, std::string& fault, size_t& badIndex) {
+bool ReadList(const DocumentJson& v, std::vector<T>& out, ReadOne readOne, std::string& fault, size_t& badIndex) {
     if (!v.is_array()) {
         fault = Expected("an array", v);
         badIndex = SIZE_MAX;
@@ -262,28 +262,28 @@ void JsonFieldReader::FailList(const char* name, size_t badIndex, const std::str
 }
 
 void JsonFieldReader::Field(const char* name, std::vector<int32_t>& value) {
-    const Json* v = Take(name);
+    const DocumentJson* v = Take(name);
     std::string fault;
     size_t bad = 0;
     if (v && !ReadList(*v, value, ReadInt, fault, bad)) FailList(name, bad, fault);
 }
 
 void JsonFieldReader::Field(const char* name, std::vector<float>& value) {
-    const Json* v = Take(name);
+    const DocumentJson* v = Take(name);
     std::string fault;
     size_t bad = 0;
     if (v && !ReadList(*v, value, ReadFloat, fault, bad)) FailList(name, bad, fault);
 }
 
 void JsonFieldReader::Field(const char* name, std::vector<Vector2>& value) {
-    const Json* v = Take(name);
+    const DocumentJson* v = Take(name);
     std::string fault;
     size_t bad = 0;
     if (v && !ReadList(*v, value, ReadVector2, fault, bad)) FailList(name, bad, fault);
 }
 
 void JsonFieldReader::Field(const char* name, std::vector<std::string>& value) {
-    auto readString = [](const Json& e, std::string& out, std::string& fault) {
+    auto readString = [](const DocumentJson& e, std::string& out, std::string& fault) {
         if (!e.is_string()) {
             fault = Expected("a string", e);
             return false;
@@ -291,7 +291,7 @@ void JsonFieldReader::Field(const char* name, std::vector<std::string>& value) {
         out = e.get<std::string>();
         return true;
     };
-    const Json* v = Take(name);
+    const DocumentJson* v = Take(name);
     std::string fault;
     size_t bad = 0;
     if (v && !ReadList(*v, value, readString, fault, bad)) FailList(name, bad, fault);
@@ -308,7 +308,7 @@ void JsonFieldReader::DropPending(const char* name) {
     pending.resize(kept);
 }
 
-void JsonFieldReader::QueueRef(const char* name, const Json& v, RefSlot slot, const std::string& path) {
+void JsonFieldReader::QueueRef(const char* name, const DocumentJson& v, RefSlot slot, const std::string& path) {
     if (v.is_null()) {
         slot.set(slot.ref, nullptr);
         return;
@@ -344,7 +344,7 @@ void JsonFieldReader::QueueRef(const char* name, const Json& v, RefSlot slot, co
 }
 
 void JsonFieldReader::RefField(const char* name, RefSlot slot) {
-    const Json* v = Take(name);
+    const DocumentJson* v = Take(name);
     if (!v) return;
     DropPending(name);
     QueueRef(name, *v, slot, JsonPointer(path_, name));
@@ -352,7 +352,7 @@ void JsonFieldReader::RefField(const char* name, RefSlot slot) {
 
 void JsonFieldReader::RefListField(const char* name, std::vector<RefSlot> /*slots*/,
                                    const std::function<std::vector<RefSlot>(size_t)>& resize) {
-    const Json* v = Take(name);
+    const DocumentJson* v = Take(name);
     if (!v) return;
     if (!v->is_array()) return Fail(name, Expected("an array of references", *v));
     // Earlier queued entries point into the list that resize replaces.

@@ -13,7 +13,7 @@
 namespace engine {
 
 /// The JSON value type of documents; keeps keys in the order they were written.
-using Json = nlohmann::ordered_json;
+using DocumentJson = nlohmann::ordered_json;
 
 /// A reference read from a document, resolved once the whole tree exists.
 struct PendingRef {
@@ -25,7 +25,7 @@ struct PendingRef {
     /// The node that paths in `value` are relative to (the root of the authoring document).
     Node* base = nullptr;
     /// {"ref": ...} or {"object": id}.
-    Json value;
+    DocumentJson value;
     std::string file;
     std::string jsonPath;
 };
@@ -46,7 +46,7 @@ struct ReadState {
 std::string JsonPointer(const std::string& base, const std::string& key);
 std::string JsonPointer(const std::string& base, size_t index);
 /// "string", "number", "object", ... for messages.
-const char* JsonTypeName(const Json& value);
+const char* JsonTypeName(const DocumentJson& value);
 
 /// Fills a component's fields from the "fields" object of a document. Fields the object
 /// does not mention keep their values, which is how template overrides work field by
@@ -54,7 +54,7 @@ const char* JsonTypeName(const Json& value);
 class JsonFieldReader final : public FieldVisitor {
 public:
     /// `fields` must be an object; `path` is its JSON pointer.
-    JsonFieldReader(const Json& fields, std::string file, std::string path, Node* base, Component* component,
+    JsonFieldReader(const DocumentJson& fields, std::string file, std::string path, Node* base, Component* component,
                     ReadState& state);
 
     void Field(const char* name, bool& value) override;
@@ -77,24 +77,24 @@ public:
     void Finish();
 
     // Conversions shared with the node reader; each reports its fault and returns false.
-    static bool ReadInt(const Json& v, int32_t& out, std::string& fault);
-    static bool ReadFloat(const Json& v, float& out, std::string& fault);
-    static bool ReadVector2(const Json& v, Vector2& out, std::string& fault);
-    static bool ReadVector3(const Json& v, Vector3& out, float defaultZ, std::string& fault);
-    static bool ReadColor(const Json& v, Color& out, std::string& fault);
+    static bool ReadInt(const DocumentJson& v, int32_t& out, std::string& fault);
+    static bool ReadFloat(const DocumentJson& v, float& out, std::string& fault);
+    static bool ReadVector2(const DocumentJson& v, Vector2& out, std::string& fault);
+    static bool ReadVector3(const DocumentJson& v, Vector3& out, float defaultZ, std::string& fault);
+    static bool ReadColor(const DocumentJson& v, Color& out, std::string& fault);
 
 private:
     /// The value of a field the document sets, or null; marks it seen.
-    const Json* Take(const char* name);
+    const DocumentJson* Take(const char* name);
     void Fail(const char* name, const std::string& fault);
     void FailAt(const std::string& path, const std::string& fault);
     /// A list that is not an array (badIndex SIZE_MAX) or has a bad element.
     void FailList(const char* name, size_t badIndex, const std::string& fault);
     /// Checks a reference value and queues it; null clears the slot at once.
-    void QueueRef(const char* name, const Json& v, RefSlot slot, const std::string& path);
+    void QueueRef(const char* name, const DocumentJson& v, RefSlot slot, const std::string& path);
     void DropPending(const char* name);
 
-    const Json& fields_;
+    const DocumentJson& fields_;
     std::string file_;
     std::string path_;
     Node* base_;
