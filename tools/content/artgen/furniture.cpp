@@ -75,7 +75,8 @@ Canvas BookShelf() {
   c.GroundShadow(0, -0.05, 1.2);
   c.Rect(-1.2, -3.4, 2.4, 3.35, 0.12, Fill(WOOD_DARK));
   c.Rect(-1.05, -3.25, 2.1, 3.05, 0.06, Fill("#8a5630"));
-  for (int i = 0; i < 3; ++i) c.Rect(-1.1, -2.35 + i * 1.05, 2.2, 0.16, 0.05, Fill(WOOD));
+  // Shelf surfaces at 0.35, 1.35 and 2.35 units above the pivot.
+  for (int i = 1; i <= 2; ++i) c.Rect(-1.1, -0.35 - i * 1.0, 2.2, 0.16, 0.05, Fill(WOOD));
   c.Rect(-1.1, -0.35, 2.2, 0.3, 0.05, Fill(WOOD));
   return c;
 }
