@@ -1,0 +1,15 @@
+#include "framework/register_framework.h"
+
+#include "framework/systems/i_o_scrolling_object.h"
+#include "framework/systems/interactive_system.h"
+#include "platform/engine/type_registry.h"
+
+namespace Core {
+
+void RegisterFrameworkComponents() {
+    auto& registry = engine::TypeRegistry::Instance();
+    registry.RegisterComponent<Systems::InteractiveSystem>("InteractiveSystem");
+    registry.RegisterComponent<Systems::IOScrollingObject>("IOScrollingObject");
+}
+
+}  // namespace Core

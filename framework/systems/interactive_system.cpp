@@ -1,0 +1,215 @@
+#include "framework/systems/interactive_system.h"
+
+#include <algorithm>
+
+#include "framework/entities/i_entity.h"
+#include "framework/entities/i_floor.h"
+#include "framework/entities/i_object.h"
+#include "framework/systems/i_input_system.h"
+#include "framework/systems/i_o_scrolling_object.h"
+#include "platform/engine/box_collider.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/fields.h"
+#include "platform/engine/log.h"
+#include "platform/engine/node.h"
+#include "platform/engine/sprite_renderer.h"
+
+namespace Core::Systems {
+
+using Enitites::IEntity;
+using Enitites::IObject;
+
+InteractiveSystem::InteractiveSystem(engine::Node& node) : engine::Component(node) {}
+
+InteractiveSystem::~InteractiveSystem() = default;
+
+void InteractiveSystem::Fields(engine::FieldVisitor& visitor) {
+    Component::Fields(visitor);
+    visitor.Field("mainGround", mainGround);
+    visitor.Field("scrollingListner", scrollingListner);
+}
+
+// --- creation and start -----------------------------------------------------------------
+
+void InteractiveSystem::Awake() {
+    engine::Engine& engine = GetEngine();
+    camera = GetNode()->GetComponentInChildren<engine::Camera>(true);
+    iInputSystem = std::make_unique<IInputSystem>(*this);
+    if (auto* cam = camera.Get()) {
+        engine::Vector2 screen = engine.ScreenSize();
+        float size = cam->orthographicSize;
+        cameraSize = engine::Vector2(size * screen.x / screen.y, size) * 2.0f;
+        cameraPosition = cam->GetNode()->LocalPosition();
+    } else {
+        engine.GetLog().Error("Room has no camera beneath it", GetNode()->Name(), GetNode()->GetInstanceID());
+    }
+    SortOnInitialize();
+}
+
+void InteractiveSystem::SortOnInitialize() {
+    IEntity* ground = mainGround.Get();
+    if (!ground) {
+        GetEngine().GetLog().Error("Room has no mainGround", GetNode()->Name(), GetNode()->GetInstanceID());
+        return;
+    }
+    ground->SetISystem();
+    auto* floor = dynamic_cast<Enitites::IFloor*>(ground);
+    if (!floor) {
+        GetEngine().GetLog().Error("Room's mainGround has no depth rule", GetNode()->Name(),
+                                   GetNode()->GetInstanceID());
+        return;
+    }
+    std::vector<engine::Node*> stack{GetNode()};
+    while (!stack.empty()) {
+        engine::Node* node = stack.back();
+        stack.pop_back();
+        if (node->CompareTag(SORT_ON_INITIALIZE_TAG)) {
+            engine::Vector3 position = node->Position();
+            float bottom = position.y;
+            if (auto* box = node->GetComponent<engine::BoxCollider>())
+                bottom = box->Bounds().min.y;
+            else if (auto* sprite = node->GetComponent<engine::SpriteRenderer>())
+                bottom = sprite->Bounds().min.y;
+            node->SetPosition({position.x, position.y, floor->GetZOrder(bottom)});
+        }
+        // Children pushed in reverse so that they are visited in sibling order.
+        for (size_t i = node->ChildCount(); i-- > 0;) stack.push_back(node->Child(i));
+    }
+}
+
+void InteractiveSystem::Start() {
+    if (!scrollingListner) {
+        engine::Engine& engine = GetEngine();
+        engine::Node* node = engine.CreateNode("ScrollingObject", nullptr);
+        // An entity needs its main collider before it joins; the view's covers the room.
+        auto* box = node->AddComponent<engine::BoxCollider>();
+        if (auto* roomBox = GetNode()->GetComponent<engine::BoxCollider>()) {
+            box->SetSize(roomBox->Size());
+            box->SetOffset(roomBox->Offset());
+        }
+        auto* view = node->AddComponent<IOScrollingObject>();
+        node->SetParent(GetNode(), true);
+        node->SetLocalPosition({0, 0, 100});
+        node->SetLocalRotation(0);
+        node->SetLocalScale({1, 1, 1});
+        scrollingListner = view;
+        view->SetISystem(this);
+    }
+    StartIObjects();
+}
+
+void InteractiveSystem::StartIObjects() {
+    std::vector<IObject*> objects;
+    objects.reserve(iObjects.size());
+    for (auto& [key, ref] : iObjects)
+        if (IObject* object = ref.Get()) objects.push_back(object);
+    std::stable_sort(objects.begin(), objects.end(), [](IObject* a, IObject* b) { return a->CompareTo(*b) < 0; });
+    std::vector<engine::Ref<IObject>> order(objects.begin(), objects.end());
+    for (auto& ref : order)
+        if (IObject* object = ref.Get()) object->OnReleased();
+}
+
+// --- tables -----------------------------------------------------------------------------
+
+bool InteractiveSystem::InitIEntity(IEntity* entity, int32_t instanceID) {
+    if (instanceID == IEntity::EMPTY) instanceID = entity->GetInstanceID();
+    if (initializedEntities.count(instanceID)) return false;
+    entity->Init();
+    initializedEntities.emplace(instanceID, entity);
+    return true;
+}
+
+void InteractiveSystem::RegisterIEntity(IEntity* entity) {
+    if (!entity) return;
+    int32_t key = entity->GetInstanceID();
+    if (key == IEntity::EMPTY) {
+        GetEngine().GetLog().Error("Entity without a box collider cannot register", entity->GetNode()->Name(),
+                                   entity->GetNode()->GetInstanceID());
+        return;
+    }
+    if (iEntities.count(key)) return;
+    iEntities.emplace(key, entity);
+    entity->OnRegistered();
+    bool initialized = InitIEntity(entity, key);
+    GetEngine().GetLog().Debug(std::string("Registered") + (initialized ? " and Initialized" : "") + " " +
+                                   entity->GetNode()->Name(),
+                               entity->GetNode()->Name(), entity->GetNode()->GetInstanceID());
+}
+
+void InteractiveSystem::UnRegisterIEntity(IEntity* entity) {
+    if (!entity) return;
+    auto it = iEntities.find(entity->GetInstanceID());
+    if (it == iEntities.end()) return;
+    iEntities.erase(it);
+    entity->OnUnRegistered();
+    GetEngine().GetLog().Debug("UnRegistered " + entity->GetNode()->Name(), entity->GetNode()->Name(),
+                               entity->GetNode()->GetInstanceID());
+}
+
+void InteractiveSystem::RegisterIObject(IObject* object) {
+    if (!object) return;
+    iObjects.emplace(object->GetTouchableInstanceID(), object);
+}
+
+void InteractiveSystem::UnRegisterIObject(IObject* object) {
+    if (!object) return;
+    iObjects.erase(object->GetTouchableInstanceID());
+}
+
+void InteractiveSystem::RegisterTouchCollider(engine::BoxCollider* touchCollider, IObject* object) {
+    if (!touchCollider) return;
+    touchColliders.emplace(touchCollider->GetInstanceID(), object);
+}
+
+void InteractiveSystem::UnRegisterTouchCollider(engine::BoxCollider* touchCollider, IObject*) {
+    if (!touchCollider) return;
+    touchColliders.erase(touchCollider->GetInstanceID());
+}
+
+IEntity* InteractiveSystem::GetIEntityByInstanceId(int32_t instanceId) const {
+    auto it = iEntities.find(instanceId);
+    return it == iEntities.end() ? nullptr : it->second.Get();
+}
+
+void InteractiveSystem::SetPalette(IEntity* newPalette) {
+    if (!newPalette) return;
+    InitIEntity(newPalette, newPalette->GetInstanceID());
+    if (auto* cam = camera.Get()) newPalette->GetNode()->SetParent(cam->GetNode(), true);
+    palette = newPalette;
+}
+
+// --- frame ------------------------------------------------------------------------------
+
+void InteractiveSystem::Update() {
+    // Objects that register during the pass wait for the next frame; ones that leave are skipped.
+    updateKeys.clear();
+    for (auto& [key, ref] : iObjects) updateKeys.push_back(key);
+    for (int32_t key : updateKeys) {
+        auto it = iObjects.find(key);
+        if (it == iObjects.end()) continue;
+        if (IObject* object = it->second.Get()) object->IUpdate();
+    }
+    if (auto* view = scrollingListner.Get()) view->IUpdate();
+    cameraPosition.z = CAMERA_Z;
+    if (auto* cam = camera.Get()) {
+        engine::Node* camNode = cam->GetNode();
+        if (!(camNode->LocalPosition() == cameraPosition)) camNode->SetLocalPosition(cameraPosition);
+    }
+}
+
+void InteractiveSystem::OnPointerDown(const engine::PointerEventData& data) {
+    if (iInputSystem) iInputSystem->OnPointerDown(data);
+}
+void InteractiveSystem::OnDrag(const engine::PointerEventData& data) {
+    if (iInputSystem) iInputSystem->OnDrag(data);
+}
+void InteractiveSystem::OnPointerUp(const engine::PointerEventData& data) {
+    if (iInputSystem) iInputSystem->OnPointerUp(data);
+}
+
+void InteractiveSystem::OnApplicationPause(bool paused) {
+    if (paused && iInputSystem) iInputSystem->OnApplicationPause();
+}
+
+}  // namespace Core::Systems

@@ -1,0 +1,63 @@
+#include "platform/headless/headless_backend.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/engine.h"
+
+namespace headless {
+
+HeadlessBackend::HeadlessBackend(engine::Engine& engine_, float step_) : engine(engine_), step(step_) {}
+
+void HeadlessBackend::Schedule(const ScriptedInput& input) {
+    auto at = std::upper_bound(script.begin(), script.end(), input.frame,
+                               [](int frame, const ScriptedInput& s) { return frame < s.frame; });
+    script.insert(at, input);
+}
+
+void HeadlessBackend::Schedule(const std::vector<ScriptedInput>& inputs) {
+    for (const auto& input : inputs) Schedule(input);
+}
+
+void HeadlessBackend::Feed(const ScriptedInput& input) {
+    switch (input.kind) {
+        case ScriptedInput::Kind::Pointer: engine.QueuePointer(input.pointer); break;
+        case ScriptedInput::Kind::BackKey: engine.QueueBackKey(); break;
+        case ScriptedInput::Kind::Pause: engine.QueuePause(true); break;
+        case ScriptedInput::Kind::Resume: engine.QueuePause(false); break;
+    }
+}
+
+void HeadlessBackend::PointerDown(int id, engine::Vector2 screen) {
+    engine.QueuePointer({engine::PointerEvent::Type::Down, id, screen});
+}
+void HeadlessBackend::PointerMove(int id, engine::Vector2 screen) {
+    engine.QueuePointer({engine::PointerEvent::Type::Move, id, screen});
+}
+void HeadlessBackend::PointerUp(int id, engine::Vector2 screen) {
+    engine.QueuePointer({engine::PointerEvent::Type::Up, id, screen});
+}
+void HeadlessBackend::BackKey() { engine.QueueBackKey(); }
+void HeadlessBackend::Pause(bool paused) { engine.QueuePause(paused); }
+
+void HeadlessBackend::RunFrame() {
+    int frame = framesRun + 1;
+    size_t due = 0;
+    while (due < script.size() && script[due].frame <= frame) Feed(script[due++]);
+    script.erase(script.begin(), script.begin() + static_cast<std::ptrdiff_t>(due));
+    engine.SetRealtime(engine.Time().time + step);
+    engine.Step(step);
+    ++framesRun;
+}
+
+void HeadlessBackend::RunFrames(int count) {
+    for (int i = 0; i < count; ++i) RunFrame();
+}
+
+void HeadlessBackend::RunSeconds(float seconds) {
+    if (step <= 0.0f) return;
+    int frames = static_cast<int>(std::ceil(seconds / step - 1e-4f));
+    RunFrames(frames);
+}
+
+}  // namespace headless

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/math.h"
+#include "platform/engine/pointer_event.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace headless {
+
+/// One scripted input, due at the start of a given frame (1 is the first frame run).
+struct ScriptedInput {
+    enum class Kind { Pointer, BackKey, Pause, Resume };
+    int frame = 1;
+    Kind kind = Kind::Pointer;
+    engine::PointerEvent pointer;
+};
+
+/// Runs an engine without a window: a fixed, settable frame step, game time as real time,
+/// and input fed from a script or from calls, so that a run is exact and repeatable.
+class HeadlessBackend {
+public:
+    explicit HeadlessBackend(engine::Engine& engine, float step = 1.0f / 60.0f);
+
+    engine::Engine& GetEngine() { return engine; }
+    float Step() const { return step; }
+    void SetStep(float seconds) { step = seconds; }
+    /// Frames run by this backend so far.
+    int FramesRun() const { return framesRun; }
+
+    /// Input due at the start of later frames; kept in frame order.
+    void Schedule(const ScriptedInput& input);
+    void Schedule(const std::vector<ScriptedInput>& inputs);
+    size_t PendingInputCount() const { return script.size(); }
+
+    /// Queues input for the next frame.
+    void PointerDown(int pointerId, engine::Vector2 screen);
+    void PointerMove(int pointerId, engine::Vector2 screen);
+    void PointerUp(int pointerId, engine::Vector2 screen);
+    void BackKey();
+    void Pause(bool paused);
+
+    void RunFrame();
+    void RunFrames(int count);
+    /// Runs whole frames until at least `seconds` of game time have passed.
+    void RunSeconds(float seconds);
+
+private:
+    void Feed(const ScriptedInput& input);
+
+    engine::Engine& engine;
+    float step;
+    int framesRun = 0;
+    std::vector<ScriptedInput> script;
+};
+
+}  // namespace headless

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "framework/entities/i_floor.h"
+#include "world/ground/i_e_ground_surface.h"
+
+namespace Core::Enitites {
+
+/// A floor band. Things standing on it get their depth from their height inside the band,
+/// so that what is lower on the screen is drawn in front.
+class IEGround : public IEGroundSurface, public IFloor {
+public:
+    explicit IEGround(engine::Node& node);
+
+    /// Width of the band; the box collider's width from Init on.
+    float width = 50.0f;
+    /// Height of the band; the box collider's height from Init on; divisor of the depth rule.
+    float height = 50.0f;
+    /// Depth range spanned by the band; 0 or less takes the authored box's height.
+    float depth = 50.0f;
+
+    void Init() override;
+    /// startZ + depth × (bottom − Bottom) / height; not clamped.
+    float GetZOrder(float bottom) override;
+    float StartZ() const { return startZ; }
+
+    void Fields(engine::FieldVisitor& visitor) override;
+
+private:
+    float startZ = 0.0f;
+};
+
+}  // namespace Core::Enitites

@@ -1,0 +1,17 @@
+#include "world/register_world.h"
+
+#include "platform/engine/type_registry.h"
+#include "world/ground/i_e_ground.h"
+#include "world/ground/i_e_ground_surface.h"
+#include "world/ground/i_e_main_ground.h"
+
+namespace World {
+
+void RegisterWorldComponents() {
+    auto& registry = engine::TypeRegistry::Instance();
+    registry.RegisterComponent<Core::Enitites::IEGroundSurface>("IEGroundSurface");
+    registry.RegisterComponent<Core::Enitites::IEGround>("IEGround");
+    registry.RegisterComponent<Restaurant::IEMainGround>("IEMainGround");
+}
+
+}  // namespace World
