@@ -386,7 +386,7 @@ const std::vector<Monster>& Monsters() {
       {"Pink Monster", "#ff94c8", "#ffe0ef", "#ffc0dc", "#c8f08f", 0.9, 1.12, 2, Crown::BunnyEars, false, true},
       {"Purple Monster", "#9a6cf0", "#dccbff", "#ffe27a", "#ffd9a0", 1.05, 0.95, 2, Crown::Unicorn, true, false},
       {"Red Monster 1", "#ff5a4e", "#ffc4b8", "#fff1c9", "#a8e4ff", 1.0, 1.0, 2, Crown::Curls, true, false},
-      {"Red Monster 2", "#f0473f", "#ffb8a8", "#ff9b3d", "#ffe9a0", 0.85, 1.1, 1, Crown::Tuft, false, true},
+      {"Red Monster 2", "#ff6b3d", "#ffc7a8", "#ffd23f", "#ffe9a0", 0.85, 1.1, 1, Crown::Tuft, false, true},
       {"Yellow Monster", "#ffd23f", "#fff3b8", "#ff9bc2", "#c3b8ff", 0.8, 1.05, 3, Crown::RoundEars, true, true},
   };
   return monsters;

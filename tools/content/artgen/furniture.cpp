@@ -165,9 +165,10 @@ void Bars(Canvas& c, double left, double right, double top, double bottom, int c
 Canvas JailFront() {
   // Bars on the left 3.2 units; the door opening (1.9 units) is on the right.
   Canvas c = Canvas::Standing(5.2, 4.6);
-  Bars(c, -2.45, 0.6, -4.4, -0.05, 6);
-  c.Rect(0.6, -4.5, 1.9, 0.22, 0.08, Fill(METAL_DARK, THIN));
-  c.Rect(2.4, -4.5, 0.16, 4.45, 0.08, Fill(METAL_DARK, THIN));
+  Bars(c, -2.45, 0.6, -4.3, -0.05, 6);
+  c.Rect(2.4, -4.45, 0.16, 4.4, 0.08, Fill(METAL_DARK, THIN));
+  c.Rect(-2.58, -4.56, 5.16, 0.26, 0.1, Fill(METAL_DARK));
+  for (double x : {-2.2, -0.8, 0.6, 2.0}) c.Circle(x, -4.43, 0.04, Flat(METAL));
   return c;
 }
 
