@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+/// The analytics event hook: the one call through which game code reports what the child
+/// does. The hook discards every event; nothing leaves the device.
+///
+/// Parameters are a flat list of alternating keys and values: key 1, value 1, key 2, ...
+///
+/// A listener may be set so that tests, and later an analytics bridge, can observe the calls.
+/// None is set by the game, and the hook's behaviour does not depend on whether one is set.
+class Stub {
+public:
+    using Listener = std::function<void(const std::string& name, const std::vector<std::string>& parameters)>;
+
+    // Event names.
+    static constexpr const char* EVENT_PICKED_FROM_PALETTE = "Picked From Palette";
+    static constexpr const char* EVENT_CHARACTER_SELECTED = "Character_Selected";
+    static constexpr const char* EVENT_OBJECT_SELECTED = "Object_Selected";
+    static constexpr const char* EVENT_INTERACTION = "Interaction";
+    static constexpr const char* EVENT_PLACED_ON_CHARACTER = "Placed_On_Character";
+    static constexpr const char* EVENT_SWITCH_SCENE = "Switch Scene";
+    /// The trailing blank is part of the name.
+    static constexpr const char* EVENT_TAPPED = "Tapped ";
+
+    // Parameter keys.
+    static constexpr const char* KEY_NAME = "Name";
+    static constexpr const char* KEY_HIERARCHY = "Hierarchy";
+    static constexpr const char* KEY_INTERACTEE = "Interactee";
+    static constexpr const char* KEY_INTERACTOR = "Interactor";
+    static constexpr const char* KEY_ENTITY = "Entity";
+    static constexpr const char* KEY_OBJECT = "Object";
+    static constexpr const char* KEY_SCENE = "Scene";
+
+    /// Accepts one event and discards it. Any name and any list are accepted, empty and
+    /// odd-length lists included; the listener, if set, sees them unchanged.
+    static void LogEvent(const std::string& name, const std::vector<std::string>& parameters);
+
+    /// Sets the observer of LogEvent calls; an empty function removes it. A listener may
+    /// replace or remove itself while it is being called.
+    static void SetListener(Listener listener);
+
+private:
+    static Listener& CurrentListener();
+};
