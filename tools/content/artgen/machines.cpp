@@ -48,13 +48,14 @@ Canvas Led(const std::string& colour) {
 
 Canvas Pour(int frame) {
   // Pivot at the spout (top centre); the stream falls to the glass below.
-  Canvas c(0.4, 0.9, 0.2, 0);
-  const double length = frame == 1 ? 0.35 : 0.85;
+  // The stream ends inside a glass on the tray, whose rim is 0.2 units below the spout.
+  Canvas c(0.4, 0.8, 0.2, 0);
+  const double length = frame == 1 ? 0.3 : 0.6;
   c.Rect(-0.04, 0, 0.08, length, 0.04, Paint{WATER, "", 0, 0.9});
   if (frame == 1) c.Circle(0, length + 0.1, 0.035, Flat(WATER));
   if (frame == 3) {
-    c.Circle(-0.1, 0.78, 0.03, Flat(WATER));
-    c.Circle(0.11, 0.75, 0.025, Flat(WATER));
+    c.Circle(-0.12, 0.16, 0.03, Flat(WATER));
+    c.Circle(0.12, 0.13, 0.025, Flat(WATER));
   }
   c.Line(-0.015, 0.03, -0.015, length - 0.05, WHITE, 0.02);
   return c;
