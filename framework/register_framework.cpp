@@ -1,5 +1,7 @@
 #include "framework/register_framework.h"
 
+#include "framework/core/register_library.h"
+
 #include "framework/systems/i_o_scrolling_object.h"
 #include "framework/systems/interactive_system.h"
 #include "platform/engine/type_registry.h"
@@ -10,6 +12,7 @@ void RegisterFrameworkComponents() {
     auto& registry = engine::TypeRegistry::Instance();
     registry.RegisterComponent<Systems::InteractiveSystem>("InteractiveSystem");
     registry.RegisterComponent<Systems::IOScrollingObject>("IOScrollingObject");
+    RegisterLibraryComponents();
 }
 
 }  // namespace Core
