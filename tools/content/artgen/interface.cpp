@@ -257,7 +257,7 @@ Canvas GatePanel() {
 Canvas Field(double w, double h, const std::string& fill) {
   Canvas c = Canvas::Centred(w + 0.1, h + 0.1);
   c.Rect(-w / 2, -h / 2, w, h, h * 0.3, Fill(fill));
-  c.Rect(-w / 2 + 0.1, -h / 2 + 0.08, w - 0.2, 0.08, 0.04, Flat(Darker(fill, 0.08)));
+  c.Rect(-w / 2 + h * 0.3, -h / 2 + 0.09, w - h * 0.6, 0.08, 0.04, Flat(Darker(fill, 0.08)));
   return c;
 }
 
