@@ -270,10 +270,11 @@ void Engine::Step(float deltaTime) {
 
 void Engine::RunInput() {
     backKeyDown_ = false;
-    // Handlers may queue more input; that waits for the next frame.
-    std::vector<QueuedInput> input;
-    input.swap(inputQueue_);
-    for (const QueuedInput& item : input) {
+    // Handlers may queue more input; that waits for the next frame. The two buffers trade
+    // places so that neither gives up its capacity.
+    inputProcessing_.clear();
+    inputProcessing_.swap(inputQueue_);
+    for (const QueuedInput& item : inputProcessing_) {
         switch (item.kind) {
             case QueuedInput::Kind::Pointer: events_->Dispatch(item.pointer); break;
             case QueuedInput::Kind::Back: backKeyDown_ = true; break;

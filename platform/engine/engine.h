@@ -154,6 +154,7 @@ private:
         bool paused = false;
     };
     std::vector<QueuedInput> inputQueue_;
+    std::vector<QueuedInput> inputProcessing_;
     bool backKeyDown_ = false;
     bool paused_ = false;
     Vector2 screenSize_{1920.0f, 1080.0f};

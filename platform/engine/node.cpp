@@ -199,16 +199,11 @@ void Node::SetLocalScale(Vector3 scale) {
 }
 
 void Node::MarkTransformDirty() {
-    // Iterative walk; subtrees already dirty still need their colliders told, since a
-    // dirty flag only says the cache is stale, not that physics has heard of it.
-    std::vector<Node*> stack{this};
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
-        n->worldDirty_ = true;
-        if (n->colliderCount_ > 0) GetEngine().Physics().NodeMoved(*n);
-        for (auto& c : n->children_) stack.push_back(c.get());
-    }
+    // Recursive: trees are shallow, and a move must not allocate. Subtrees already marked
+    // still tell physics, since the mark only says the cache is stale.
+    worldDirty_ = true;
+    if (colliderCount_ > 0) GetEngine().Physics().NodeMoved(*this);
+    for (auto& child : children_) child->MarkTransformDirty();
 }
 
 void Node::UpdateWorld() const {
