@@ -42,6 +42,13 @@ std::string ParseReason(const std::string& what) {
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
+// "component 'IEGround'" when the field's type is registered, else a plain description.
+std::string HeldType(const RefSlot& slot) {
+    const std::string& name = TypeRegistry::Instance().NameOf(slot.type);
+    if (slot.isNode) return "a node";
+    return name.empty() ? "a component of the type this field holds" : "component " + Quoted(name);
+}
+
 }  // namespace
 
 DocumentReader::DocumentReader(Engine& engine, Resources& resources, bool allowInstanceIds)
@@ -489,12 +496,13 @@ bool DocumentReader::Resolve() {
                 target = p.slot.findOn(node);
                 if (!target)
                     return Fail(p.file, p.jsonPath,
-                                field + "reference of the wrong type: node " + shown +
-                                    " has no component of the type this field holds");
+                                field + "reference of the wrong type: node " + shown + " has no " +
+                                    HeldType(p.slot));
             }
         }
         if (!p.slot.set(p.slot.ref, target))
-            return Fail(p.file, p.jsonPath, field + "reference of the wrong type: the object is not of the type this field holds");
+            return Fail(p.file, p.jsonPath,
+                        field + "reference of the wrong type: the object is not " + HeldType(p.slot));
     }
     return true;
 }

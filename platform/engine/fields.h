@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <type_traits>
+#include <typeindex>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct RefSlot {
     bool (*set)(void* ref, Object* object) = nullptr;
     /// For component references: the first component of type T on the node, or null.
     Component* (*findOn)(Node* node) = nullptr;
+    /// T itself, so that messages can name the type a field holds.
+    std::type_index type = std::type_index(typeid(void));
 };
 
 template <class T>

@@ -182,6 +182,7 @@ RefSlot MakeRefSlot(Ref<T>& ref) {
     RefSlot slot;
     slot.ref = &ref;
     slot.isNode = std::is_same_v<T, Node>;
+    slot.type = std::type_index(typeid(T));
     slot.get = [](void* r) -> Object* { return static_cast<Ref<T>*>(r)->Get(); };
     slot.set = [](void* r, Object* o) -> bool {
         if (!o) {
