@@ -27,7 +27,7 @@ class ScreenLoader;
 struct FrameTime {
     /// Seconds the current frame advances time by.
     float deltaTime = 0.0f;
-    /// Game time at the start of this frame, in seconds.
+    /// Game time of this frame in seconds: every frame's step so far, this one included.
     double time = 0.0;
     /// Frames begun since start; the first frame is 1.
     int frameCount = 0;
