@@ -301,8 +301,9 @@ bool Preferences::Load(fs::path file_) {
     Json doc;
     try {
         doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // Drop the "[json.exception.parse_error.101] " prefix; the rest names the place.
+    } catch (const Json::exception& e) {
+        // A parse_error names the place; a number too large for a double is an
+        // out_of_range error from the same parser. Drop the "[json.exception.x.n] " prefix.
         std::string what = e.what();
         const size_t bracket = what.find("] ");
         SetAside("not valid JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2)));

@@ -222,6 +222,8 @@ TEST_F(PreferencesTest, UnreadableFileIsSetAsideAndTheGameStartsEmpty) {
         {"int with fraction", R"({"version":1,"values":{"n":{"int":3.5}}})", "/values/n/int: expected an integer"},
         {"float as word", R"({"version":1,"values":{"f":{"float":"fast"}}})", "/values/f/float: expected a number"},
         {"float too big", R"({"version":1,"values":{"f":{"float":1e39}}})", "/values/f/float: 1e+39 is outside"},
+        {"number beyond double", R"({"version":1,"values":{"f":{"float":1e400}}})",
+         "not valid JSON: number overflow parsing '1e400'"},
         {"float null", R"({"version":1,"values":{"f":{"float":null}}})", "/values/f/float: expected a number, found null"},
         {"string as number", R"({"version":1,"values":{"s":{"string":4}}})", "/values/s/string: expected a string"},
         {"escaped key", R"({"version":1,"values":{"a/b":{"int":"1"}}})", "/values/a~1b/int"},
