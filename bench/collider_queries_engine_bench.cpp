@@ -2,8 +2,8 @@
 // them: every box is a BoxCollider on its own scene node under one room root, its depth is
 // the node's world z, the queries go through Engine::Physics() with a layer mask, and hits
 // land in the caller's buffers. The layout, query stream, per-frame timing and totals are
-// those of collider_queries_bench.cpp (the raw index), so the two programs' checksums can be
-// set side by side and the cost of the engine's layer read off.
+// those of collider_queries_bench.cpp (the raw index), both from collider_workloads.h, so the
+// two programs' checksums can be set side by side and the cost of the engine's layer read off.
 //
 // W1 moves a 1 x 1 probe collider (the held object) to the frame's hover box before its
 // overlap query, as a dragged prop does; that move and the re-fit it causes are timed with
@@ -15,15 +15,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "bench/collider_workloads.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/collider_tree.h"
 #include "platform/engine/engine.h"
@@ -32,94 +30,13 @@
 
 namespace {
 
+using namespace bench_workloads;
 using engine::BoxCollider;
 using engine::ColliderTree;
 using engine::RaycastHit;
 using engine::Rect;
 using engine::Vector2;
 using engine::Vector3;
-
-constexpr int FRAMES = 2000;
-constexpr int POINTS_PER_FRAME = 10;
-constexpr int RAY_HIT_LIMIT = 10;
-constexpr double PI = 3.14159265358979323846;
-
-// Park-Miller "minstd": s = s * 48271 mod (2^31 - 1), next = s / (2^31 - 1).
-class Minstd {
-public:
-    explicit Minstd(uint64_t seed) : state(seed) {}
-    double Next() {
-        state = state * 48271u % 2147483647u;
-        return static_cast<double>(state) / 2147483647.0;
-    }
-
-private:
-    uint64_t state;
-};
-
-struct Box {
-    Rect bounds;
-    float z = 0.0f;
-};
-
-// Drawn and combined in double, rounded to float once per coordinate, as the raw program does.
-std::vector<Box> MakeLayout(int count) {
-    std::vector<Box> boxes;
-    Minstd rng(12345);
-    for (int i = 0; i < count; ++i) {
-        const double w = 0.5 + 2.5 * rng.Next();
-        const double h = 0.5 + 2.5 * rng.Next();
-        const double cx = w / 2 + (60 - w) * rng.Next();
-        const double cy = h / 2 + (10 - h) * rng.Next();
-        const double z = rng.Next();
-        boxes.push_back({{{static_cast<float>(cx - w / 2), static_cast<float>(cy - h / 2)},
-                          {static_cast<float>(cx + w / 2), static_cast<float>(cy + h / 2)}},
-                         static_cast<float>(z)});
-    }
-    return boxes;
-}
-
-struct Stream {
-    std::vector<Rect> hover;
-    std::vector<Vector2> roomPoints;
-    std::vector<Vector2> rayOrigins;
-};
-
-const Stream& TheStream() {
-    static const Stream stream = [] {
-        Stream s;
-        Minstd rng(777);
-        for (int f = 0; f < FRAMES; ++f) {
-            const double t = static_cast<double>(f) / (FRAMES - 1);
-            const Vector2 c{static_cast<float>(0.5 + 59 * t), static_cast<float>(5 + 4 * std::sin(6 * PI * t))};
-            s.hover.push_back(Rect::FromCenter(c, {1, 1}));
-            for (int k = 0; k < POINTS_PER_FRAME; ++k) {
-                const double rx = rng.Next();
-                const double ry = rng.Next();
-                s.roomPoints.push_back({static_cast<float>(60 * rx), static_cast<float>(10 * ry)});
-                s.rayOrigins.push_back({static_cast<float>(60 * rx), static_cast<float>(10.5 + 1.5 * ry)});
-            }
-        }
-        return s;
-    }();
-    return stream;
-}
-
-enum class Workload { Hover, Point, Ray };
-
-struct Totals {
-    uint64_t hits = 0;
-    uint64_t checksum = 0;  // sum of (box index) x (position in its result, from 1)
-    uint64_t indexSum = 0;
-
-    bool operator==(const Totals&) const = default;
-};
-
-void Count(uint64_t index, int position, Totals& totals) {
-    totals.hits += 1;
-    totals.checksum += index * static_cast<uint64_t>(position + 1);
-    totals.indexSum += index;
-}
 
 // Collider geometry for a box from `lo` to `hi` on one axis: the node's coordinate and the
 // collider's offset and size. The node stands at one end with the collider reaching to the
@@ -193,7 +110,7 @@ public:
         int overlapCount = 0;
         int rayCounts[POINTS_PER_FRAME];
         for (int f = 0; f < FRAMES; ++f) {
-            const auto start = std::chrono::steady_clock::now();
+            FrameTimer timer(frameMs);
             switch (workload) {
                 case Workload::Hover:
                     probe->GetNode()->SetLocalPosition(Vector3(stream.hover[static_cast<size_t>(f)].Center(), -45.0f));
@@ -212,8 +129,7 @@ public:
                     }
                     break;
             }
-            const auto end = std::chrono::steady_clock::now();
-            if (frameMs) frameMs->push_back(std::chrono::duration<double, std::milli>(end - start).count());
+            timer.Stop();
             switch (workload) {
                 case Workload::Hover:
                     for (int i = 0; i < overlapCount; ++i) Count(IndexOf(overlapBuffer[static_cast<size_t>(i)]), i, totals);
@@ -270,22 +186,22 @@ Totals RawTotals(Workload workload, const std::vector<Box>& layout) {
     for (int f = 0; f < FRAMES; ++f) {
         switch (workload) {
             case Workload::Hover: {
-                const int n = tree.QueryOverlap(stream.hover[static_cast<size_t>(f)], 0xFFFFFFFFu, -1, hits.data(), boxCount);
-                for (int i = 0; i < n; ++i) Count(static_cast<uint64_t>(hits[static_cast<size_t>(i)].userId), i, totals);
+                const int n = tree.QueryOverlap(stream.hover[static_cast<size_t>(f)], ALL_LAYERS, -1, hits.data(), boxCount);
+                CountHits(hits.data(), n, totals);
                 break;
             }
             case Workload::Point:
                 for (int k = 0; k < POINTS_PER_FRAME; ++k) {
                     std::vector<ColliderTree::Hit> out;
-                    tree.QueryPoint(stream.roomPoints[static_cast<size_t>(f * POINTS_PER_FRAME + k)], 0xFFFFFFFFu, out);
-                    for (size_t i = 0; i < out.size(); ++i) Count(static_cast<uint64_t>(out[i].userId), static_cast<int>(i), totals);
+                    tree.QueryPoint(stream.roomPoints[static_cast<size_t>(f * POINTS_PER_FRAME + k)], ALL_LAYERS, out);
+                    CountHits(out.data(), static_cast<int>(out.size()), totals);
                 }
                 break;
             case Workload::Ray:
                 for (int k = 0; k < POINTS_PER_FRAME; ++k) {
                     const Vector2 o = stream.rayOrigins[static_cast<size_t>(f * POINTS_PER_FRAME + k)];
-                    const int n = tree.RayCast(o, {0, -1}, o.y + 0.5f, 0xFFFFFFFFu, hits.data(), RAY_HIT_LIMIT);
-                    for (int i = 0; i < n; ++i) Count(static_cast<uint64_t>(hits[static_cast<size_t>(i)].userId), i, totals);
+                    const int n = tree.RayCast(o, {0, -1}, o.y + 0.5f, ALL_LAYERS, hits.data(), RAY_HIT_LIMIT);
+                    CountHits(hits.data(), n, totals);
                 }
                 break;
         }
@@ -295,23 +211,7 @@ Totals RawTotals(Workload workload, const std::vector<Box>& layout) {
 
 void RunWorkload(benchmark::State& state, Workload workload, int boxCount) {
     EngineRunner runner(workload, boxCount);
-    runner.Run(nullptr);  // warm-up: grows the scratch storage, touches the caches
-    std::vector<double> frameMs;
-    Totals totals;
-    for (auto _ : state) totals = runner.Run(&frameMs);
-    if (frameMs.empty()) return;
-    double sum = 0;
-    for (double ms : frameMs) sum += ms;
-    const auto middle = frameMs.begin() + static_cast<std::ptrdiff_t>(frameMs.size() / 2);
-    std::nth_element(frameMs.begin(), middle, frameMs.end());
-    double median = *middle;
-    if (frameMs.size() % 2 == 0) median = (median + *std::max_element(frameMs.begin(), middle)) / 2;
-    state.counters["ms_per_frame_mean"] = sum / static_cast<double>(frameMs.size());
-    state.counters["ms_per_frame_median"] = median;
-    state.counters["frames"] = static_cast<double>(frameMs.size());
-    state.counters["hits"] = static_cast<double>(totals.hits);
-    state.counters["checksum"] = static_cast<double>(totals.checksum);
-    state.counters["index_sum"] = static_cast<double>(totals.indexSum);
+    Measure(state, runner);
 }
 
 void BM_W1_Engine(benchmark::State& s) { RunWorkload(s, Workload::Hover, static_cast<int>(s.range(0))); }
@@ -322,51 +222,27 @@ BENCHMARK(BM_W1_Engine)->Arg(200)->Arg(5000)->Arg(10000)->Unit(benchmark::kMilli
 BENCHMARK(BM_W2_Engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_W3_Engine)->Unit(benchmark::kMillisecond);
 
-struct Check {
-    const char* name;
-    Workload workload;
-    int boxCount;
-};
-
 // The engine must answer exactly like a bare tree holding the colliders' own world boxes;
 // that is checked, and the program stops if not. Its totals are also set beside the raw
 // layout's (those of collider_queries_bench), which can differ where a box edge is an ulp off.
 void VerifySameAnswers() {
-    const Check checks[] = {
-        {"W1 hover N=200", Workload::Hover, 200},     {"W1 hover N=5000", Workload::Hover, 5000},
-        {"W1 hover N=10000", Workload::Hover, 10000}, {"W2 point N=10000", Workload::Point, 10000},
-        {"W3 ray N=10000", Workload::Ray, 10000},
-    };
     std::printf("%-18s %12s %16s %14s  %s\n", "workload", "hits", "checksum", "index_sum", "raw layout (collider_queries_bench)");
-    for (const Check& c : checks) {
+    for (const Check& c : CHECKS) {
         EngineRunner runner(c.workload, c.boxCount);
         const Totals scene = runner.Run(nullptr);
         const Totals same = RawTotals(c.workload, runner.worldBoxes);
-        if (!(scene == same)) {
-            std::fprintf(stderr, "%s: engine and raw index disagree: engine hits %llu checksum %llu, raw hits %llu checksum %llu\n",
-                         c.name, static_cast<unsigned long long>(scene.hits), static_cast<unsigned long long>(scene.checksum),
-                         static_cast<unsigned long long>(same.hits), static_cast<unsigned long long>(same.checksum));
-            std::abort();
-        }
+        StopIfDifferent(c.name, "engine", scene, "raw index", same);
         const Totals raw = RawTotals(c.workload, MakeLayout(c.boxCount));
-        std::printf("%-18s %12llu %16llu %14llu  ", c.name, static_cast<unsigned long long>(scene.hits),
-                    static_cast<unsigned long long>(scene.checksum), static_cast<unsigned long long>(scene.indexSum));
+        PrintTotals(c.name, scene);
+        std::printf("  ");
         if (scene == raw)
             std::printf("same (%d of %d boxes an ulp off)\n", runner.boxDrift, c.boxCount);
         else
             std::printf("hits %llu checksum %llu (%d of %d boxes an ulp off)\n", static_cast<unsigned long long>(raw.hits),
                         static_cast<unsigned long long>(raw.checksum), runner.boxDrift, c.boxCount);
     }
-    std::fflush(stdout);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    VerifySameAnswers();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunProgram(argc, argv, VerifySameAnswers); }
