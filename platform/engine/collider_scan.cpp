@@ -5,24 +5,6 @@
 
 namespace engine {
 
-namespace {
-
-template <typename Order>
-int WriteSorted(std::vector<ColliderScan::Hit>& hits, Order order, ColliderScan::Hit* buffer,
-                int capacity) {
-    const size_t count = std::min(hits.size(), static_cast<size_t>(capacity));
-    if (count < hits.size()) {
-        std::partial_sort(hits.begin(), hits.begin() + static_cast<std::ptrdiff_t>(count), hits.end(),
-                          order);
-    } else {
-        std::sort(hits.begin(), hits.end(), order);
-    }
-    std::copy(hits.begin(), hits.begin() + static_cast<std::ptrdiff_t>(count), buffer);
-    return static_cast<int>(count);
-}
-
-}  // namespace
-
 ColliderScan::Proxy ColliderScan::Insert(const Entry& entry) {
     uint32_t index;
     if (!freeSlots.empty()) {
@@ -93,7 +75,7 @@ int ColliderScan::QueryOverlap(const Rect& box, uint32_t layerMask, int32_t excl
             scratch.push_back(Hit{e.userId, e.z, 0.0f, Vector2{}});
         }
     }
-    return WriteSorted(scratch, ColliderTree::DepthOrder, buffer, capacity);
+    return ColliderTree::WriteSorted(scratch, ColliderTree::DepthOrder, buffer, capacity);
 }
 
 int ColliderScan::RayCast(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask,
@@ -110,7 +92,7 @@ int ColliderScan::RayCast(Vector2 origin, Vector2 direction, float distance, uin
             scratch.push_back(Hit{e.userId, e.z, t, origin + unit * t});
         }
     }
-    return WriteSorted(scratch, ColliderTree::RayOrder, buffer, capacity);
+    return ColliderTree::WriteSorted(scratch, ColliderTree::RayOrder, buffer, capacity);
 }
 
 }  // namespace engine

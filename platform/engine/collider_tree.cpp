@@ -27,21 +27,6 @@ void* SlotToUserData(uint32_t slot) { return reinterpret_cast<void*>(static_cast
 
 uint32_t UserDataToSlot(void* data) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(data)); }
 
-// Sorts the hits so that the first `capacity` are the smallest in `order`, copies those out.
-template <typename Order>
-int WriteSorted(std::vector<ColliderTree::Hit>& hits, Order order, ColliderTree::Hit* buffer,
-                int capacity) {
-    const size_t count = std::min(hits.size(), static_cast<size_t>(capacity));
-    if (count < hits.size()) {
-        std::partial_sort(hits.begin(), hits.begin() + static_cast<std::ptrdiff_t>(count), hits.end(),
-                          order);
-    } else {
-        std::sort(hits.begin(), hits.end(), order);
-    }
-    std::copy(hits.begin(), hits.begin() + static_cast<std::ptrdiff_t>(count), buffer);
-    return static_cast<int>(count);
-}
-
 }  // namespace
 
 bool ColliderTree::SegmentHitsBox(const Rect& box, Vector2 origin, Vector2 unitDirection,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -119,6 +120,9 @@ public:
     static bool NormalizeDirection(Vector2 direction, Vector2& outUnit);
 
 private:
+    // ColliderScan shares WriteSorted, so that both cut and order results the same way.
+    friend class ColliderScan;
+
     struct Slot {
         Entry entry;
         int32_t treeProxy = b2_nullNode;
@@ -131,6 +135,11 @@ private:
     struct OverlapCallback;
     struct RayCallback;
 
+    // Sorts the hits so that the first `capacity` are the smallest in `order`, copies those out;
+    // returns how many were copied.
+    template <typename Order>
+    static int WriteSorted(std::vector<Hit>& hits, Order order, Hit* buffer, int capacity);
+
     bool IsLive(Proxy proxy) const;
     int OriginOnly(Vector2 origin, uint32_t layerMask, Hit* buffer, int capacity) const;
 
@@ -140,5 +149,18 @@ private:
     size_t liveCount = 0;
     mutable std::vector<Hit> scratch;
 };
+
+template <typename Order>
+int ColliderTree::WriteSorted(std::vector<Hit>& hits, Order order, Hit* buffer, int capacity) {
+    const size_t count = std::min(hits.size(), static_cast<size_t>(capacity));
+    if (count < hits.size()) {
+        std::partial_sort(hits.begin(), hits.begin() + static_cast<std::ptrdiff_t>(count), hits.end(),
+                          order);
+    } else {
+        std::sort(hits.begin(), hits.end(), order);
+    }
+    std::copy(hits.begin(), hits.begin() + static_cast<std::ptrdiff_t>(count), buffer);
+    return static_cast<int>(count);
+}
 
 }  // namespace engine
