@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <system_error>
 #include <utility>
 
@@ -21,6 +22,8 @@ constexpr unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1
 
 // The largest possible Ogg page: 27 header bytes, 255 lacing values, 255 * 255 body bytes.
 constexpr size_t MAX_OGG_PAGE = 27 + 255 + 255 * 255;
+// Clip facts hold the rate as an int; a header may claim up to 2^32 - 1.
+constexpr uint32_t MAX_SAMPLE_RATE = static_cast<uint32_t>(std::numeric_limits<int>::max());
 
 template <size_t N>
 std::vector<const char*> Extensions(const char* const (&list)[N]) {
@@ -228,6 +231,11 @@ ClipFacts ReadWav(std::ifstream& in, uint64_t fileSize, std::string& problem) {
         problem = "fmt chunk says a sample rate of 0";
         return {};
     }
+    if (sampleRate > MAX_SAMPLE_RATE) {
+        problem = "fmt chunk says a sample rate of " + std::to_string(sampleRate) + " Hz, more than " +
+                  std::to_string(MAX_SAMPLE_RATE);
+        return {};
+    }
     if (blockAlign != static_cast<uint32_t>(channels) * (bits / 8)) {
         problem = "fmt chunk's block size " + std::to_string(blockAlign) + " does not match " +
                   std::to_string(channels) + " channels of " + std::to_string(bits) + " bits";
@@ -302,7 +310,7 @@ ClipFacts ReadOggVorbis(std::ifstream& in, uint64_t fileSize, std::string& probl
     }
     const int channels = packet[11];
     const uint32_t sampleRate = U32LE(packet + 12);
-    if (channels == 0 || sampleRate == 0) {
+    if (channels == 0 || sampleRate == 0 || sampleRate > MAX_SAMPLE_RATE) {
         problem = "Vorbis header says " + std::to_string(channels) + " channels at " + std::to_string(sampleRate) +
                   " Hz";
         return {};

@@ -340,6 +340,8 @@ TEST_F(ResourcesTest, BrokenWavHeadersAreRefusedOnceWithTheReason) {
          "too short for its sub-format"},
         {"no channels", Riff({Chunk("fmt ", FmtBody(1, 0, 44100, 16, 2)), Chunk("data", "")}), "0 channels"},
         {"no rate", Riff({Chunk("fmt ", FmtBody(1, 1, 0, 16)), Chunk("data", "")}), "sample rate of 0"},
+        {"rate beyond an int", Riff({Chunk("fmt ", FmtBody(1, 1, 0x80000000u, 16)), Chunk("data", "")}),
+         "sample rate of 2147483648 Hz, more than 2147483647"},
         {"wrong block size", Riff({Chunk("fmt ", FmtBody(1, 2, 44100, 16, 2)), Chunk("data", "")}),
          "block size 2 does not match 2 channels of 16 bits"},
         {"partial frame", Riff({Chunk("fmt ", FmtBody(1, 2, 44100, 16)), Chunk("data", Bytes(6, '\0'))}),
@@ -394,6 +396,8 @@ TEST_F(ResourcesTest, OggVorbisLengthComesFromTheLastPage) {
         {"not ogg", "RIFF....WAVE", "first Ogg page"},
         {"opus", OggPage(0x02, 0, 0, "OpusHead" + Bytes(11, '\1')) + last, "not a Vorbis identification header"},
         {"no rate", OggPage(0x02, 0, 0, VorbisIdentification(2, 0)) + last, "2 channels at 0 Hz"},
+        {"rate beyond an int", OggPage(0x02, 0, 0, VorbisIdentification(2, 0xFFFE1F40u)) + last,
+         "2 channels at 4294844224 Hz"},
     };
     int n = 0;
     for (const Case& c : cases) {
