@@ -120,10 +120,12 @@ uint32_t PngCrc(const unsigned char* data, size_t size) {
 }
 
 // Ogg's CRC: polynomial 0x04C11DB7, not reflected, no initial or final inversion.
+// The page checksum, taken with the checksum field itself (bytes 22 to 25) read as zero.
 uint32_t OggCrc(const unsigned char* data, size_t size) {
     uint32_t crc = 0;
     for (size_t i = 0; i < size; ++i) {
-        crc ^= static_cast<uint32_t>(data[i]) << 24;
+        const uint32_t byte = (i >= 22 && i < 26) ? 0u : data[i];
+        crc ^= byte << 24;
         for (int k = 0; k < 8; ++k) {
             crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
         }
@@ -276,9 +278,7 @@ bool ParseOggPage(const unsigned char* data, size_t size, OggPage& page) {
     if (size < total) {
         return false;
     }
-    std::vector<unsigned char> copy(data, data + total);
-    std::memset(copy.data() + 22, 0, 4);
-    if (OggCrc(copy.data(), copy.size()) != U32LE(data + 22)) {
+    if (OggCrc(data, total) != U32LE(data + 22)) {
         return false;
     }
     page.headerType = data[5];
