@@ -22,6 +22,10 @@ constexpr unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1
 
 // The largest possible Ogg page: 27 header bytes, 255 lacing values, 255 * 255 body bytes.
 constexpr size_t MAX_OGG_PAGE = 27 + 255 + 255 * 255;
+// Checksum work allowed while looking for the last page. A damaged tail can hold a
+// page-like header every few bytes, each claiming a long body, and checksumming them all
+// takes seconds; a sound file needs about one page's worth.
+constexpr size_t MAX_TAIL_CHECKSUM_BYTES = 4 * MAX_OGG_PAGE;
 // Clip facts hold the rate as an int; a header may claim up to 2^32 - 1.
 constexpr uint32_t MAX_SAMPLE_RATE = static_cast<uint32_t>(std::numeric_limits<int>::max());
 
@@ -261,8 +265,8 @@ struct OggPage {
 };
 
 // Parses the page starting at `data[0]`, checking its checksum; false when it is not a
-// whole, valid page within `size` bytes.
-bool ParseOggPage(const unsigned char* data, size_t size, OggPage& page) {
+// whole, valid page within `size` bytes. Adds the bytes checksummed to `checksummed`.
+bool ParseOggPage(const unsigned char* data, size_t size, OggPage& page, size_t& checksummed) {
     if (size < 27 || std::memcmp(data, "OggS", 4) != 0 || data[4] != 0) {
         return false;
     }
@@ -278,6 +282,7 @@ bool ParseOggPage(const unsigned char* data, size_t size, OggPage& page) {
     if (size < total) {
         return false;
     }
+    checksummed += total;
     if (OggCrc(data, total) != U32LE(data + 22)) {
         return false;
     }
@@ -299,7 +304,8 @@ ClipFacts ReadOggVorbis(std::ifstream& in, uint64_t fileSize, std::string& probl
         return {};
     }
     OggPage page;
-    if (!ParseOggPage(first.data(), first.size(), page)) {
+    size_t checksummed = 0;
+    if (!ParseOggPage(first.data(), first.size(), page, checksummed)) {
         problem = "truncated or damaged first Ogg page" + At(0);
         return {};
     }
@@ -324,9 +330,16 @@ ClipFacts ReadOggVorbis(std::ifstream& in, uint64_t fileSize, std::string& probl
         problem = "read failed" + At(tailStart);
         return {};
     }
+    checksummed = 0;
     for (size_t i = tail.size() >= 27 ? tail.size() - 27 + 1 : 0; i-- > 0;) {
+        if (checksummed > MAX_TAIL_CHECKSUM_BYTES) {
+            problem = "damaged: page-like data without a valid final Ogg page from byte " +
+                      std::to_string(tailStart + i) + " to the end";
+            return {};
+        }
         OggPage last;
-        if (tail[i] != 'O' || !ParseOggPage(tail.data() + i, tail.size() - i, last) || last.serial != serial) {
+        if (tail[i] != 'O' || !ParseOggPage(tail.data() + i, tail.size() - i, last, checksummed) ||
+            last.serial != serial) {
             continue;
         }
         // A granule of all ones marks a page on which no packet ends.

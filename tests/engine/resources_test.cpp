@@ -389,6 +389,12 @@ TEST_F(ResourcesTest, OggVorbisLengthComesFromTheLastPage) {
     };
     Bytes damaged = id + middle + last;
     damaged[damaged.size() - 3] ^= 0x55;
+    // A page-like header every six bytes, each claiming a body of some ten thousand bytes
+    // with a checksum that fails: checking them all is seconds of work.
+    Bytes pageLike;
+    for (int k = 0; k < 11000; ++k) {
+        pageLike += Bytes("OggS\0\xFF", 6);
+    }
     const Case cases[] = {
         {"cut in the last page", id + middle + last.substr(0, 40), "does not end the stream"},
         {"damaged last page", damaged, "does not end the stream"},
@@ -396,6 +402,7 @@ TEST_F(ResourcesTest, OggVorbisLengthComesFromTheLastPage) {
         {"not ogg", "RIFF....WAVE", "first Ogg page"},
         {"opus", OggPage(0x02, 0, 0, "OpusHead" + Bytes(11, '\1')) + last, "not a Vorbis identification header"},
         {"no rate", OggPage(0x02, 0, 0, VorbisIdentification(2, 0)) + last, "2 channels at 0 Hz"},
+        {"page-like junk at the end", id + middle + last + pageLike, "page-like data without a valid final Ogg page"},
         {"rate beyond an int", OggPage(0x02, 0, 0, VorbisIdentification(2, 0xFFFE1F40u)) + last,
          "2 channels at 4294844224 Hz"},
     };
