@@ -41,12 +41,12 @@ constexpr const char* USAGE =
     "  --screen PATH     the screen document to load (default: Scenes/TestRoom)\n"
     "  --frames N        frames to play (default: 120)\n"
     "  --step SECONDS    length of one frame (default: 1/60)\n"
-    "  --verbose         print the development log's debug lines too\n";
+    "  --quiet           leave out the development log's debug lines\n";
 
 struct Options {
     bool help = false;
     bool check = false;
-    bool verbose = false;
+    bool quiet = false;
     std::filesystem::path content = MPS_DEFAULT_CONTENT_DIR;
     std::filesystem::path assets = MPS_DEFAULT_BUILD_CONTENT_DIR;
     std::string screen = "Scenes/TestRoom";
@@ -77,8 +77,8 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
             options.help = true;
         } else if (arg == "check") {
             options.check = true;
-        } else if (arg == "--verbose") {
-            options.verbose = true;
+        } else if (arg == "--quiet") {
+            options.quiet = true;
         } else if (arg == "--content") {
             if (!value(v)) return false;
             options.content = v;
@@ -137,8 +137,8 @@ void Report(engine::Engine& engine) {
 int Play(const Options& options) {
     engine::Engine engine;
     engine::StderrLogSink errors(engine.GetLog(), engine::LogLevel::Warning);
-    engine::Log::SinkId printer = engine.GetLog().AddSink([verbose = options.verbose](const engine::LogEntry& entry) {
-        if (entry.level == engine::LogLevel::Debug && !verbose) return;
+    engine::Log::SinkId printer = engine.GetLog().AddSink([quiet = options.quiet](const engine::LogEntry& entry) {
+        if (entry.level == engine::LogLevel::Debug && quiet) return;
         if (entry.level >= engine::LogLevel::Warning) return;  // the stderr sink has those
         std::printf("%s\n", engine::FormatLogEntry(entry).c_str());
     });
