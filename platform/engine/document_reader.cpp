@@ -49,6 +49,60 @@ std::string HeldType(const RefSlot& slot) {
     return name.empty() ? "a component of the type this field holds" : "component " + Quoted(name);
 }
 
+// Finds the first key that appears twice in one object, as a JSON pointer, by following
+// the open containers through SAX events.
+class RepeatedKeyFinder {
+public:
+    std::optional<std::string> repeated;
+
+    bool null() { return Value(); }
+    bool boolean(bool) { return Value(); }
+    bool number_integer(DocumentJson::number_integer_t) { return Value(); }
+    bool number_unsigned(DocumentJson::number_unsigned_t) { return Value(); }
+    bool number_float(DocumentJson::number_float_t, const DocumentJson::string_t&) { return Value(); }
+    bool string(DocumentJson::string_t&) { return Value(); }
+    bool binary(DocumentJson::binary_t&) { return Value(); }
+    bool start_object(size_t) { return Start(false); }
+    bool start_array(size_t) { return Start(true); }
+    bool end_object() { return End(); }
+    bool end_array() { return End(); }
+    bool key(DocumentJson::string_t& name) {
+        Open& top = open_.back();
+        top.key = name;
+        if (top.keys.insert(name).second) return true;
+        std::string path;
+        for (size_t i = 0; i + 1 < open_.size(); ++i)
+            path = open_[i].isArray ? JsonPointer(path, open_[i].index) : JsonPointer(path, open_[i].key);
+        repeated = JsonPointer(path, name);
+        return false;  // the first one is reported; no need to read on
+    }
+    bool parse_error(size_t, const std::string&, const DocumentJson::exception&) { return false; }
+
+private:
+    struct Open {
+        bool isArray = false;
+        size_t index = static_cast<size_t>(-1);
+        std::string key;
+        std::set<std::string> keys;
+    };
+
+    bool Value() {
+        if (!open_.empty() && open_.back().isArray) ++open_.back().index;
+        return true;
+    }
+    bool Start(bool isArray) {
+        Value();
+        open_.push_back(Open{isArray, static_cast<size_t>(-1), {}, {}});
+        return true;
+    }
+    bool End() {
+        if (!open_.empty()) open_.pop_back();
+        return true;
+    }
+
+    std::vector<Open> open_;
+};
+
 }  // namespace
 
 DocumentReader::DocumentReader(Engine& engine, Resources& resources, bool allowInstanceIds)
@@ -65,49 +119,15 @@ bool DocumentReader::Fail(const std::string& file, const std::string& path, std:
 
 std::optional<DocumentJson> DocumentReader::Parse(const std::string& text, const std::string& file,
                                           std::optional<DocumentError>& error) {
-    // The parser keeps the last of repeated keys without a word; track the open
-    // containers so that a repeat is refused with its path.
-    struct Open {
-        bool isArray = false;
-        size_t index = static_cast<size_t>(-1);
-        std::string key;
-        std::set<std::string> keys;
-    };
-    std::vector<Open> open;
-    std::optional<std::string> repeated;
-    auto callback = [&](int /*depth*/, DocumentJson::parse_event_t event, DocumentJson& parsed) {
-        using E = DocumentJson::parse_event_t;
-        switch (event) {
-            case E::object_start:
-            case E::array_start:
-                if (!open.empty() && open.back().isArray) ++open.back().index;
-                open.push_back(Open{event == E::array_start, static_cast<size_t>(-1), {}, {}});
-                break;
-            case E::object_end:
-            case E::array_end:
-                if (!open.empty()) open.pop_back();
-                break;
-            case E::key: {
-                Open& top = open.back();
-                top.key = parsed.get<std::string>();
-                if (!top.keys.insert(top.key).second && !repeated) {
-                    std::string path;
-                    for (size_t i = 0; i + 1 < open.size(); ++i)
-                        path = open[i].isArray ? JsonPointer(path, open[i].index) : JsonPointer(path, open[i].key);
-                    repeated = JsonPointer(path, top.key);
-                }
-                break;
-            }
-            case E::value:
-                if (!open.empty() && open.back().isArray) ++open.back().index;
-                break;
-        }
-        return true;
-    };
     try {
-        DocumentJson parsed = DocumentJson::parse(text, callback, true, false);
-        if (repeated) {
-            error = DocumentError{file, *repeated, "key appears more than once in the same object"};
+        DocumentJson parsed = DocumentJson::parse(text, nullptr, true, false);
+        // The parser keeps the last of repeated keys without a word; a second, SAX pass
+        // over the text finds them. (The parser's own callback could, but it walks the
+        // enclosing container at the end of every object: quadratic in siblings.)
+        RepeatedKeyFinder finder;
+        DocumentJson::sax_parse(text, &finder, DocumentJson::input_format_t::json, true, false);
+        if (finder.repeated) {
+            error = DocumentError{file, *finder.repeated, "key appears more than once in the same object"};
             return std::nullopt;
         }
         return parsed;

@@ -81,6 +81,12 @@ const BrokenCase BROKEN[] = {
      "bad JSON at line 3, column 13: syntax error while parsing value"},
     {"repeated key", R"({"name": "Room", "children": [{"name": "A", "active": true, "active": false}]})", "",
      "/children/0/active", "more than once"},
+    {"repeated key after nested lists and objects",
+     R"({"name": "Room", "children": [{"name": "A", "transform": {"position": [1, [2, {"tag": 1}], {"tag": 2}]}},
+                                      {"name": "B", "tag": "x", "tag": "y"}]})",
+     "", "/children/1/tag", "more than once"},
+    {"repeated key inside a list of lists", R"({"name": "Room", "children": [[], [{"a": 1, "a": 2}]]})", "",
+     "/children/1/0/a", "more than once"},
     {"root is not a node", R"([1, 2])", "", "", "expected a node object, got an array"},
     {"unknown key at the root", R"({"name": "Room", "colour": "red"})", "", "/colour", "unknown key 'colour'"},
     {"unknown key in a child", R"({"name": "Room", "children": [{"name": "A"}, {"name": "B", "actve": true}]})", "",
@@ -203,6 +209,29 @@ TEST_F(DocumentsTest, BrokenDocumentsAreRefusedWholeWithFileJsonPathAndFault) {
         EXPECT_TRUE(log.Entries().empty());
         engine.DestroyImmediate(parent);
     }
+}
+
+// Tens of thousands of siblings load whole, and a fault in the last one is found by its
+// index. (Reading them must stay linear: a scene of many props is a long list.)
+TEST_F(DocumentsTest, WideDocumentLoadsWholeAndNamesAFaultByIndex) {
+    constexpr int COUNT = 20000;
+    std::string children;
+    for (int i = 0; i < COUNT; ++i) {
+        children += std::string(i ? "," : "") + R"({"name": "Prop )" + std::to_string(i) + R"(", "tag": "T"})";
+    }
+    const std::string wide = R"({"name": "Hall", "children": [)" + children + "]}";
+    std::string repeated = wide;
+    repeated.insert(repeated.size() - 3, R"(, "tag": "U")");
+
+    LoadResult hall = documents.InstantiateText(wide, "wide.json");
+    ASSERT_TRUE(hall) << hall.error->ToString();
+    ASSERT_EQ(hall.node->ChildCount(), static_cast<size_t>(COUNT));
+    EXPECT_EQ(hall.node->Child(COUNT - 1)->Name(), "Prop 19999");
+
+    auto error = documents.ValidateText(repeated, "wide.json");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->jsonPath, "/children/19999/tag");
+    EXPECT_NE(error->message.find("more than once"), std::string::npos) << error->message;
 }
 
 TEST_F(DocumentsTest, ErrorTextNamesFileThenPath) {
