@@ -43,6 +43,16 @@ std::vector<const char*> ExtensionsFor(ResourceKind kind) {
     return {};
 }
 
+// ".wav or .ogg": the file names a kind looks for, for messages.
+std::string ExtensionList(ResourceKind kind) {
+    std::string text;
+    for (const char* extension : ExtensionsFor(kind)) {
+        if (!text.empty()) text += " or ";
+        text += extension;
+    }
+    return text;
+}
+
 // The path as it can be printed: control bytes become '?'.
 std::string Printable(std::string_view path) {
     std::string out;
@@ -432,25 +442,33 @@ std::optional<AudioClipInfo> Resources::ReadAudioClip(std::string_view path, con
     return AudioClipInfo{std::string(path), facts.length, facts.sampleRate, facts.channels};
 }
 
-const AudioClipInfo* Resources::LoadAudioClip(std::string_view path) {
-    const auto cached = clips.find(path);
-    if (cached != clips.end()) {
+template <class Info, class Read>
+const Info* Resources::LoadCached(std::map<std::string, std::unique_ptr<Info>, std::less<>>& cache,
+                                  std::string_view path, ResourceKind kind, const char* missing, Read read) {
+    const auto cached = cache.find(path);
+    if (cached != cache.end()) {
         return cached->second.get();
     }
-    std::unique_ptr<AudioClipInfo>& slot = clips[std::string(path)];
-    const std::optional<fs::path> file = Find(path, ResourceKind::AudioClip);
+    // The slot is made before the search, so that a miss is cached (and logged) once.
+    std::unique_ptr<Info>& slot = cache[std::string(path)];
+    const std::optional<fs::path> file = Find(path, kind);
     if (!file) {
         if (PathProblem(path).empty()) {
-            log.Warning("Resources: audio clip '" + std::string(path) + "' not found (.wav or .ogg in " +
-                        std::to_string(roots.size()) + " roots)");
+            log.Warning("Resources: " + std::string(missing) + " '" + std::string(path) + "' not found (" +
+                        ExtensionList(kind) + " in " + std::to_string(roots.size()) + " roots)");
         }
         return nullptr;
     }
-    std::optional<AudioClipInfo> info = ReadAudioClip(path, *file);
+    std::optional<Info> info = read(path, *file);
     if (info) {
-        slot = std::make_unique<AudioClipInfo>(std::move(*info));
+        slot = std::make_unique<Info>(std::move(*info));
     }
     return slot.get();
+}
+
+const AudioClipInfo* Resources::LoadAudioClip(std::string_view path) {
+    return LoadCached(clips, path, ResourceKind::AudioClip, "audio clip",
+                      [this](std::string_view p, const fs::path& f) { return ReadAudioClip(p, f); });
 }
 
 const AudioClipInfo* Resources::RegisterAudioClip(std::string_view path, double length, int sampleRate,
@@ -530,24 +548,8 @@ std::optional<TextureInfo> Resources::ReadTexture(std::string_view path, const f
 }
 
 const TextureInfo* Resources::LoadTexture(std::string_view path) {
-    const auto cached = textures.find(path);
-    if (cached != textures.end()) {
-        return cached->second.get();
-    }
-    std::unique_ptr<TextureInfo>& slot = textures[std::string(path)];
-    const std::optional<fs::path> file = Find(path, ResourceKind::Texture);
-    if (!file) {
-        if (PathProblem(path).empty()) {
-            log.Warning("Resources: texture '" + std::string(path) + "' not found (.png in " +
-                        std::to_string(roots.size()) + " roots)");
-        }
-        return nullptr;
-    }
-    std::optional<TextureInfo> info = ReadTexture(path, *file);
-    if (info) {
-        slot = std::make_unique<TextureInfo>(std::move(*info));
-    }
-    return slot.get();
+    return LoadCached(textures, path, ResourceKind::Texture, "texture",
+                      [this](std::string_view p, const fs::path& f) { return ReadTexture(p, f); });
 }
 
 const TextureInfo* Resources::RegisterTexture(std::string_view path, int width, int height) {

@@ -87,6 +87,10 @@ private:
     bool CheckPath(std::string_view path) const;
     std::optional<AudioClipInfo> ReadAudioClip(std::string_view path, const std::filesystem::path& file) const;
     std::optional<TextureInfo> ReadTexture(std::string_view path, const std::filesystem::path& file) const;
+    /// The cached facts of a resource, read on first use; misses are cached too.
+    template <class Info, class Read>
+    const Info* LoadCached(std::map<std::string, std::unique_ptr<Info>, std::less<>>& cache, std::string_view path,
+                           ResourceKind kind, const char* missing, Read read);
 
     Log& log;
     std::vector<std::filesystem::path> roots;
