@@ -6,17 +6,8 @@
 namespace engine {
 
 ColliderScan::Proxy ColliderScan::Insert(const Entry& entry) {
-    uint32_t index;
-    if (!freeSlots.empty()) {
-        index = freeSlots.back();
-        freeSlots.pop_back();
-    } else {
-        index = static_cast<uint32_t>(slots.size());
-        slots.emplace_back();
-    }
+    const uint32_t index = ColliderTree::AcquireSlot(slots, freeSlots);
     Slot& slot = slots[index];
-    slot.live = true;
-    if (++slot.generation == 0) slot.generation = 1;
     slot.dense = static_cast<uint32_t>(entries.size());
     entries.push_back(entry);
     denseToSlot.push_back(index);

@@ -70,19 +70,9 @@ bool ColliderTree::NormalizeDirection(Vector2 direction, Vector2& outUnit) {
 
 ColliderTree::Proxy ColliderTree::Insert(const Entry& entry) {
     assert(ValidEntry(entry) && "collider box must be finite with min <= max");
-    uint32_t index;
-    if (!freeSlots.empty()) {
-        index = freeSlots.back();
-        freeSlots.pop_back();
-    } else {
-        index = static_cast<uint32_t>(slots.size());
-        slots.emplace_back();
-    }
+    const uint32_t index = AcquireSlot(slots, freeSlots);
     Slot& slot = slots[index];
     slot.entry = entry;
-    slot.live = true;
-    // Generations start at 1 so that a default Proxy is none; skip 0 on wrap-around.
-    if (++slot.generation == 0) slot.generation = 1;
     slot.treeProxy = tree.CreateProxy(ToAabb(entry.bounds), SlotToUserData(index));
     ++liveCount;
     return Proxy{index, slot.generation};

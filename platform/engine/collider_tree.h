@@ -139,6 +139,10 @@ private:
     // returns how many were copied.
     template <typename Order>
     static int WriteSorted(std::vector<Hit>& hits, Order order, Hit* buffer, int capacity);
+    // Takes a free slot or appends one, marks it live and gives it a fresh generation
+    // (never 0, so that a default Proxy is none); returns its index.
+    template <typename SlotType>
+    static uint32_t AcquireSlot(std::vector<SlotType>& slots, std::vector<uint32_t>& freeSlots);
 
     bool IsLive(Proxy proxy) const;
     int OriginOnly(Vector2 origin, uint32_t layerMask, Hit* buffer, int capacity) const;
@@ -161,6 +165,22 @@ int ColliderTree::WriteSorted(std::vector<Hit>& hits, Order order, Hit* buffer, 
     }
     std::copy(hits.begin(), hits.begin() + static_cast<std::ptrdiff_t>(count), buffer);
     return static_cast<int>(count);
+}
+
+template <typename SlotType>
+uint32_t ColliderTree::AcquireSlot(std::vector<SlotType>& slots, std::vector<uint32_t>& freeSlots) {
+    uint32_t index;
+    if (!freeSlots.empty()) {
+        index = freeSlots.back();
+        freeSlots.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots.size());
+        slots.emplace_back();
+    }
+    SlotType& slot = slots[index];
+    slot.live = true;
+    if (++slot.generation == 0) slot.generation = 1;
+    return index;
 }
 
 }  // namespace engine
