@@ -315,28 +315,26 @@ Canvas Arm(const Monster& m, bool left, bool holding) {
   return c;
 }
 
-Canvas Eyes(const Monster& m, bool open) {
-  Canvas c = Canvas::Centred(1.4 * m.scale, 0.8 * m.scale);
+// A centred face part of the given size in body units, scaled with the monster.
+template <typename Draw>
+Canvas FacePart(const Monster& m, double width, double height, Draw draw) {
+  Canvas c = Canvas::Centred(width * m.scale, height * m.scale);
   c.Begin(Scale(m.scale, m.scale));
-  DrawEyes(c, m, PenFor(m), open);
+  draw(c, PenFor(m));
   c.End();
   return c;
+}
+
+Canvas Eyes(const Monster& m, bool open) {
+  return FacePart(m, 1.4, 0.8, [&](Canvas& c, const auto& pen) { DrawEyes(c, m, pen, open); });
 }
 
 Canvas Mouth(const Monster& m, bool open) {
-  Canvas c = Canvas::Centred(0.8 * m.scale, 0.6 * m.scale);
-  c.Begin(Scale(m.scale, m.scale));
-  DrawMouth(c, m, PenFor(m), open);
-  c.End();
-  return c;
+  return FacePart(m, 0.8, 0.6, [&](Canvas& c, const auto& pen) { DrawMouth(c, m, pen, open); });
 }
 
 Canvas Eating(const Monster& m, int frame) {
-  Canvas c = Canvas::Centred(1.4 * m.scale, 0.8 * m.scale);
-  c.Begin(Scale(m.scale, m.scale));
-  DrawEatingFrame(c, m, PenFor(m), frame);
-  c.End();
-  return c;
+  return FacePart(m, 1.4, 0.8, [&](Canvas& c, const auto& pen) { DrawEatingFrame(c, m, pen, frame); });
 }
 
 void DrawAssembled(Canvas& c, const Monster& m, const Pen& pen, bool happy) {
