@@ -19,6 +19,18 @@ void HeadlessBackend::Schedule(const std::vector<ScriptedInput>& inputs) {
     for (const auto& input : inputs) Schedule(input);
 }
 
+void HeadlessBackend::Schedule(const engine::InputRecording& recording) {
+    for (const engine::RecordedInput& input : recording.inputs) {
+        ScriptedInput scripted;
+        // A little slack so that a time written as a multiple of the step lands on its frame.
+        double frames = step > 0.0f ? std::ceil(input.time / step - 1e-6) : 0.0;
+        scripted.frame = framesRun + 1 + static_cast<int>(std::min(frames, 1e9));
+        scripted.kind = input.kind;
+        scripted.pointer = input.pointer;
+        Schedule(scripted);
+    }
+}
+
 void HeadlessBackend::Feed(const ScriptedInput& input) {
     switch (input.kind) {
         case ScriptedInput::Kind::Pointer: engine.QueuePointer(input.pointer); break;

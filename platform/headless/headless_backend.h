@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/input_recording.h"
 #include "platform/engine/math.h"
 #include "platform/engine/pointer_event.h"
 
@@ -14,7 +15,7 @@ namespace headless {
 
 /// One scripted input, due at the start of a given frame (1 is the first frame run).
 struct ScriptedInput {
-    enum class Kind { Pointer, BackKey, Pause, Resume };
+    using Kind = engine::RecordedInput::Kind;
     int frame = 1;
     Kind kind = Kind::Pointer;
     engine::PointerEvent pointer;
@@ -35,6 +36,10 @@ public:
     /// Input due at the start of later frames; kept in frame order.
     void Schedule(const ScriptedInput& input);
     void Schedule(const std::vector<ScriptedInput>& inputs);
+    /// A recorded session's input: each input is due at the first frame that starts at or
+    /// after its time (frame n starts at (n - 1) * step of game time; times count from the
+    /// frame after the last one run).
+    void Schedule(const engine::InputRecording& recording);
     size_t PendingInputCount() const { return script.size(); }
 
     /// Queues input for the next frame.
