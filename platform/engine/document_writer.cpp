@@ -2,14 +2,12 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/json_field_writer.h"
 #include "platform/engine/node.h"
 
 namespace engine {
 
 namespace {
-
-DocumentJson Array(Vector2 v) { return DocumentJson::array({v.x, v.y}); }
-DocumentJson Array(Vector3 v) { return DocumentJson::array({v.x, v.y, v.z}); }
 
 // A name path when every step names exactly one child; otherwise child indices.
 DocumentJson PathTo(const Node& root, const Node& target) {
@@ -29,51 +27,18 @@ DocumentJson PathTo(const Node& root, const Node& target) {
     return indices;
 }
 
-class JsonFieldWriter final : public FieldVisitor {
-public:
-    JsonFieldWriter(const Node& root, DocumentJson& out) : root_(root), out_(out) {}
-
-    void Field(const char* name, bool& value) override { out_[name] = value; }
-    void Field(const char* name, int32_t& value) override { out_[name] = value; }
-    void Field(const char* name, float& value) override { out_[name] = value; }
-    void Field(const char* name, std::string& value) override { out_[name] = value; }
-    void Field(const char* name, Vector2& value) override { out_[name] = Array(value); }
-    void Field(const char* name, Vector3& value) override { out_[name] = Array(value); }
-    void Field(const char* name, Color& value) override { out_[name] = DocumentJson::array({value.r, value.g, value.b, value.a}); }
-    void Field(const char* name, std::vector<int32_t>& value) override { out_[name] = value; }
-    void Field(const char* name, std::vector<float>& value) override { out_[name] = value; }
-    void Field(const char* name, std::vector<std::string>& value) override { out_[name] = value; }
-    void Field(const char* name, std::vector<Vector2>& value) override {
-        DocumentJson list = DocumentJson::array();
-        for (Vector2 v : value) list.push_back(Array(v));
-        out_[name] = std::move(list);
-    }
-    void RefField(const char* name, RefSlot slot) override { out_[name] = Reference(slot); }
-    void RefListField(const char* name, std::vector<RefSlot> slots,
-                      const std::function<std::vector<RefSlot>(size_t)>& /*resize*/) override {
-        DocumentJson list = DocumentJson::array();
-        for (const RefSlot& slot : slots) list.push_back(Reference(slot));
-        out_[name] = std::move(list);
-    }
-    using FieldVisitor::Field;
-
-private:
-    DocumentJson Reference(const RefSlot& slot) const {
-        Object* target = slot.get(slot.ref);
-        if (!target) return nullptr;
-        auto* component = dynamic_cast<Component*>(target);
-        const Node* node = component ? component->GetNode() : dynamic_cast<const Node*>(target);
-        if (!node || !node->IsChildOf(&root_)) return DocumentJson{{"object", target->GetInstanceID()}};
-        DocumentJson ref{{"ref", PathTo(root_, *node)}};
-        if (component)
-            for (size_t i = 0; i < node->ComponentCount(); ++i)
-                if (node->ComponentAt(i) == component) ref["component"] = i;
-        return ref;
-    }
-
-    const Node& root_;
-    DocumentJson& out_;
-};
+// A reference into the subtree as a path from its root (plus the component's index on its
+// node); anything outside it by instance id, which only clones accept.
+DocumentJson Reference(const Node& root, Object& target) {
+    auto* component = dynamic_cast<Component*>(&target);
+    const Node* node = component ? component->GetNode() : dynamic_cast<const Node*>(&target);
+    if (!node || !node->IsChildOf(&root)) return DocumentJson{{"object", target.GetInstanceID()}};
+    DocumentJson ref{{"ref", PathTo(root, *node)}};
+    if (component)
+        for (size_t i = 0; i < node->ComponentCount(); ++i)
+            if (node->ComponentAt(i) == component) ref["component"] = i;
+    return ref;
+}
 
 }  // namespace
 
@@ -94,9 +59,9 @@ bool DocumentWriter::WriteNode(Node& node, DocumentJson& out, std::string& fault
     else
         out["layer"] = layerName;
     out["active"] = node.ActiveSelf();
-    out["transform"] = DocumentJson{{"position", Array(node.LocalPosition())},
+    out["transform"] = DocumentJson{{"position", JsonFieldWriter::Array(node.LocalPosition())},
                             {"rotation", node.LocalRotation()},
-                            {"scale", Array(node.LocalScale())}};
+                            {"scale", JsonFieldWriter::Array(node.LocalScale())}};
     DocumentJson components = DocumentJson::array();
     for (size_t i = 0; i < node.ComponentCount(); ++i) {
         Component* c = node.ComponentAt(i);
@@ -106,7 +71,7 @@ bool DocumentWriter::WriteNode(Node& node, DocumentJson& out, std::string& fault
             return false;
         }
         DocumentJson fields = DocumentJson::object();
-        JsonFieldWriter writer(root_, fields);
+        JsonFieldWriter writer(fields, [this](Object& target) { return Reference(root_, target); });
         c->Fields(writer);
         components.push_back(DocumentJson{{"type", c->TypeName()}, {"enabled", c->Enabled()}, {"fields", std::move(fields)}});
     }
