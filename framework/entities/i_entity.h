@@ -103,6 +103,9 @@ public:
     const std::string& AudioSourceClip() const { return audioSourceClip; }
 
     void Fields(engine::FieldVisitor& visitor) override;
+    /// Visits the state the entity has at run time beyond its authored fields (what it
+    /// holds, whether it is open, ...), for state dumps; the base has none.
+    virtual void StateFields(engine::FieldVisitor& /*visitor*/) {}
 
 protected:
     /// The creation step: node on "Layer_8", an audio source, join the room above.
