@@ -1,16 +1,20 @@
 #include "app/app.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/options.h"
+#include "app/state_dump.h"
 #include "framework/register_framework.h"
 #include "framework/systems/interactive_system.h"
 #include "platform/engine/content_check.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_components.h"
+#include "platform/engine/input_recording.h"
 #include "platform/engine/log.h"
 #include "platform/engine/node.h"
 #include "platform/engine/resources.h"
@@ -22,93 +26,6 @@
 namespace app {
 
 namespace {
-
-constexpr const char* USAGE =
-    "usage: police-station [options]\n"
-    "       police-station check [--content DIR]\n"
-    "\n"
-    "Runs the police station. Until the desktop window exists it runs headless: it loads a\n"
-    "screen, plays frames at a fixed step and prints what happened.\n"
-    "\n"
-    "commands:\n"
-    "  check             validate every scene and template document under the content\n"
-    "                    folder; prints each fault and exits with 1 when there is any\n"
-    "\n"
-    "options:\n"
-    "  --help            show this text\n"
-    "  --content DIR     the content folder with the documents (default: the source tree's)\n"
-    "  --assets DIR      the folder with the built pictures and sounds (default: the build's)\n"
-    "  --screen PATH     the screen document to load (default: Scenes/TestRoom)\n"
-    "  --frames N        frames to play (default: 120)\n"
-    "  --step SECONDS    length of one frame (default: 1/60)\n"
-    "  --quiet           leave out the development log's debug lines\n";
-
-struct Options {
-    bool help = false;
-    bool check = false;
-    bool quiet = false;
-    std::filesystem::path content = MPS_DEFAULT_CONTENT_DIR;
-    std::filesystem::path assets = MPS_DEFAULT_BUILD_CONTENT_DIR;
-    std::string screen = "Scenes/TestRoom";
-    int frames = 120;
-    float step = 1.0f / 60.0f;
-};
-
-bool ParseNumber(const char* text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text, &end);
-    return end && end != text && *end == '\0';
-}
-
-bool Parse(int argc, char** argv, Options& options, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](const char*& out) {
-            if (i + 1 >= argc) {
-                error = arg + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        const char* v = nullptr;
-        double number = 0;
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "check") {
-            options.check = true;
-        } else if (arg == "--quiet") {
-            options.quiet = true;
-        } else if (arg == "--content") {
-            if (!value(v)) return false;
-            options.content = v;
-        } else if (arg == "--assets") {
-            if (!value(v)) return false;
-            options.assets = v;
-        } else if (arg == "--screen") {
-            if (!value(v)) return false;
-            options.screen = v;
-        } else if (arg == "--frames") {
-            if (!value(v)) return false;
-            if (!ParseNumber(v, number) || number < 0 || number > 1e7 || number != static_cast<int>(number)) {
-                error = "--frames takes a whole number of frames";
-                return false;
-            }
-            options.frames = static_cast<int>(number);
-        } else if (arg == "--step") {
-            if (!value(v)) return false;
-            if (!ParseNumber(v, number) || number <= 0 || number > 1) {
-                error = "--step takes seconds above 0 and at most 1";
-                return false;
-            }
-            options.step = static_cast<float>(number);
-        } else {
-            error = "unknown argument: " + arg;
-            return false;
-        }
-    }
-    return true;
-}
 
 int Check(const Options& options) {
     engine::Engine engine;
@@ -134,8 +51,37 @@ void Report(engine::Engine& engine) {
     }
 }
 
+bool ReadRecording(const std::filesystem::path& path, engine::InputRecording& recording) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        std::fprintf(stderr, "police-station: cannot read the replay %s\n", path.string().c_str());
+        return false;
+    }
+    if (auto error = engine::ParseInputRecording(text.str(), path.string(), recording)) {
+        std::fprintf(stderr, "police-station: %s\n", error->ToString().c_str());
+        return false;
+    }
+    return true;
+}
+
+bool WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "police-station: cannot write %s\n", path.string().c_str());
+        return false;
+    }
+    return true;
+}
+
 int Play(const Options& options) {
+    engine::InputRecording recording;
+    if (!options.replay.empty() && !ReadRecording(options.replay, recording)) return 1;
     engine::Engine engine;
+    if (recording.screenSize.x > 0.0f) engine.SetScreenSize(recording.screenSize);
     engine::StderrLogSink errors(engine.GetLog(), engine::LogLevel::Warning);
     engine::Log::SinkId printer = engine.GetLog().AddSink([quiet = options.quiet](const engine::LogEntry& entry) {
         if (entry.level == engine::LogLevel::Debug && quiet) return;
@@ -150,7 +96,9 @@ int Play(const Options& options) {
         return 1;
     }
     headless::HeadlessBackend backend(engine, options.step);
+    backend.Schedule(recording);
     backend.RunFrames(options.frames);
+    if (!options.dumpState.empty() && !WriteText(options.dumpState, app::DumpState(engine).dump(1) + "\n")) return 1;
     std::printf("played %d frames (%.2f s) of '%s' headless\n", backend.FramesRun(), engine.Time().time,
                 options.screen.c_str());
     Report(engine);
@@ -169,7 +117,7 @@ void RegisterComponents() {
 int Run(int argc, char** argv) {
     Options options;
     std::string error;
-    if (!Parse(argc, argv, options, error)) {
+    if (!ParseOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "police-station: %s\n\n%s", error.c_str(), USAGE);
         return 2;
     }

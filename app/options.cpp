@@ -1,0 +1,96 @@
+#include "app/options.h"
+
+#include <cstdlib>
+
+namespace app {
+
+std::filesystem::path DefaultContentDir() { return MPS_DEFAULT_CONTENT_DIR; }
+std::filesystem::path DefaultAssetsDir() { return MPS_DEFAULT_BUILD_CONTENT_DIR; }
+
+const char* const USAGE =
+    "usage: police-station [options]\n"
+    "       police-station check [--content DIR]\n"
+    "\n"
+    "Runs the police station. Until the desktop window exists it runs headless: it loads a\n"
+    "screen, plays frames at a fixed step and prints what happened.\n"
+    "\n"
+    "commands:\n"
+    "  check              validate every scene and template document under the content\n"
+    "                     folder; prints each fault and exits with 1 when there is any\n"
+    "\n"
+    "options:\n"
+    "  --help             show this text\n"
+    "  --content DIR      the content folder with the documents (default: the source tree's)\n"
+    "  --assets DIR       the folder with the built pictures and sounds (default: the build's)\n"
+    "  --screen PATH      the screen document to load (default: Scenes/TestRoom)\n"
+    "  --quiet            leave out the development log's debug lines\n"
+    "\n"
+    "headless runs:\n"
+    "  --headless         run without a window, at a fixed step, for a number of frames\n"
+    "  --frames N         frames to play (default: 120)\n"
+    "  --step SECONDS     length of one frame (default: 1/60)\n"
+    "  --replay FILE      feed the input of a recorded session (JSON) to the frames\n"
+    "  --dump-state FILE  write every entity's state after the last frame (JSON)\n";
+
+namespace {
+
+bool ParseNumber(const char* text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end && end != text && *end == '\0';
+}
+
+}  // namespace
+
+bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](const char*& out) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        double number = 0;
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "check") {
+            options.check = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--quiet") {
+            options.quiet = true;
+        } else if (arg == "--content" || arg == "--assets" || arg == "--screen" || arg == "--replay" ||
+                   arg == "--dump-state") {
+            if (!value(v)) return false;
+            if (arg == "--content") options.content = v;
+            if (arg == "--assets") options.assets = v;
+            if (arg == "--screen") options.screen = v;
+            if (arg == "--replay") options.replay = v;
+            if (arg == "--dump-state") options.dumpState = v;
+        } else if (arg == "--frames") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, number) || number < 0 || number > 1e7 || number != static_cast<int>(number)) {
+                error = "--frames takes a whole number of frames";
+                return false;
+            }
+            options.frames = static_cast<int>(number);
+        } else if (arg == "--step") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, number) || number <= 0 || number > 1) {
+                error = "--step takes seconds above 0 and at most 1";
+                return false;
+            }
+            options.step = static_cast<float>(number);
+        } else {
+            error = "unknown argument: " + arg;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace app {
+
+/// The source tree's content folder and the build's folder of pictures and sounds.
+std::filesystem::path DefaultContentDir();
+std::filesystem::path DefaultAssetsDir();
+
+/// The program's command line.
+struct Options {
+    bool help = false;
+    /// Validate every document under `content` and exit.
+    bool check = false;
+    /// Run without a window at a fixed step for `frames` frames.
+    bool headless = false;
+    bool quiet = false;
+    std::filesystem::path content = DefaultContentDir();
+    std::filesystem::path assets = DefaultAssetsDir();
+    std::string screen = "Scenes/TestRoom";
+    int frames = 120;
+    float step = 1.0f / 60.0f;
+    /// A recorded session to play (headless); empty for none.
+    std::filesystem::path replay;
+    /// Where to write every entity's state after the last frame (headless); empty for none.
+    std::filesystem::path dumpState;
+};
+
+/// The text of --help.
+extern const char* const USAGE;
+
+/// Reads the command line into `options`; false with `error` set on a bad argument.
+bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
+
+}  // namespace app
