@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,7 +21,9 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/screen_loader.h"
+#include "platform/engine/preferences.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/sdl/sdl_backend.h"
 #include "world/register_world.h"
 
 namespace app {
@@ -77,6 +80,38 @@ bool WriteText(const std::filesystem::path& path, const std::string& text) {
     return true;
 }
 
+int RunHeadless(engine::Engine& engine, const Options& options, const engine::InputRecording& recording) {
+    headless::HeadlessBackend backend(engine, options.step);
+    backend.Schedule(recording);
+    backend.RunFrames(options.frames);
+    if (!options.dumpState.empty() && !WriteText(options.dumpState, DumpState(engine).dump(1) + "\n")) return 1;
+    std::printf("played %d frames (%.2f s) of '%s' headless\n", backend.FramesRun(), engine.Time().time,
+                options.screen.c_str());
+    Report(engine);
+    return 0;
+}
+
+int RunWindow(engine::Engine& engine, const Options& options) {
+    sdl::WindowConfig config;
+    config.fullscreen = options.fullscreen;
+    config.maxFrames = options.framesGiven ? options.frames : 0;
+    config.record = !options.record.empty();
+    std::string error;
+    std::unique_ptr<sdl::SdlBackend> backend = sdl::SdlBackend::Open(engine, config, error);
+    if (!backend) {
+        std::fprintf(stderr, "police-station: %s\n", error.c_str());
+        return 1;
+    }
+    backend->Recording().screen = options.screen;
+    int frames = backend->Run();
+    bool written = true;
+    if (config.record) written = WriteText(options.record, engine::WriteInputRecording(backend->Recording()));
+    if (!options.dumpState.empty()) written = WriteText(options.dumpState, DumpState(engine).dump(1) + "\n") && written;
+    if (!engine.Prefs().File().empty()) engine.Prefs().Save();
+    std::printf("played %d frames (%.2f s) of '%s' in a window\n", frames, engine.Time().time, options.screen.c_str());
+    return written ? 0 : 1;
+}
+
 int Play(const Options& options) {
     engine::InputRecording recording;
     if (!options.replay.empty() && !ReadRecording(options.replay, recording)) return 1;
@@ -88,6 +123,12 @@ int Play(const Options& options) {
         if (entry.level >= engine::LogLevel::Warning) return;  // the stderr sink has those
         std::printf("%s\n", engine::FormatLogEntry(entry).c_str());
     });
+    // A window run keeps the player's settings; a headless one only those it is pointed at.
+    std::filesystem::path prefs = options.prefs;
+    if (prefs.empty() && !options.headless) {
+        prefs = engine::DefaultPreferencesPath("Tovi", "Monster Police Station", engine.GetLog());
+    }
+    if (!prefs.empty()) engine.Prefs().Load(prefs);
     engine::AddDocumentRoots(engine.GetResources(), options.content);
     engine.GetResources().AddRoot(options.assets);
     engine.Screens().SetBuildList({options.screen});
@@ -95,15 +136,9 @@ int Play(const Options& options) {
         std::fprintf(stderr, "could not load the screen '%s'\n", options.screen.c_str());
         return 1;
     }
-    headless::HeadlessBackend backend(engine, options.step);
-    backend.Schedule(recording);
-    backend.RunFrames(options.frames);
-    if (!options.dumpState.empty() && !WriteText(options.dumpState, app::DumpState(engine).dump(1) + "\n")) return 1;
-    std::printf("played %d frames (%.2f s) of '%s' headless\n", backend.FramesRun(), engine.Time().time,
-                options.screen.c_str());
-    Report(engine);
+    int code = options.headless ? RunHeadless(engine, options, recording) : RunWindow(engine, options);
     engine.GetLog().RemoveSink(printer);  // the teardown's lines are not part of the run
-    return 0;
+    return code;
 }
 
 }  // namespace

@@ -11,8 +11,8 @@ const char* const USAGE =
     "usage: police-station [options]\n"
     "       police-station check [--content DIR]\n"
     "\n"
-    "Runs the police station. Until the desktop window exists it runs headless: it loads a\n"
-    "screen, plays frames at a fixed step and prints what happened.\n"
+    "Runs the police station in a window, or headless: without a window, at a fixed step,\n"
+    "printing what happened (for tests, replays and screenshots).\n"
     "\n"
     "commands:\n"
     "  check              validate every scene and template document under the content\n"
@@ -24,13 +24,19 @@ const char* const USAGE =
     "  --assets DIR       the folder with the built pictures and sounds (default: the build's)\n"
     "  --screen PATH      the screen document to load (default: Scenes/TestRoom)\n"
     "  --quiet            leave out the development log's debug lines\n"
+    "  --prefs FILE       the preference file (default: the player's own in a window,\n"
+    "                     none headless)\n"
+    "  --frames N         frames to play (headless default: 120; a window runs until closed)\n"
+    "  --dump-state FILE  write every entity's state after the last frame (JSON)\n"
+    "\n"
+    "window runs (keys: Escape is the back key, F11 or Alt+Enter toggles full screen):\n"
+    "  --fullscreen       open full screen\n"
+    "  --record FILE      write the session's input on quitting, for --replay\n"
     "\n"
     "headless runs:\n"
-    "  --headless         run without a window, at a fixed step, for a number of frames\n"
-    "  --frames N         frames to play (default: 120)\n"
+    "  --headless         run without a window, at a fixed step\n"
     "  --step SECONDS     length of one frame (default: 1/60)\n"
-    "  --replay FILE      feed the input of a recorded session (JSON) to the frames\n"
-    "  --dump-state FILE  write every entity's state after the last frame (JSON)\n";
+    "  --replay FILE      feed the input of a recorded session (JSON) to the frames\n";
 
 namespace {
 
@@ -61,16 +67,20 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.check = true;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--fullscreen") {
+            options.fullscreen = true;
         } else if (arg == "--quiet") {
             options.quiet = true;
         } else if (arg == "--content" || arg == "--assets" || arg == "--screen" || arg == "--replay" ||
-                   arg == "--dump-state") {
+                   arg == "--dump-state" || arg == "--record" || arg == "--prefs") {
             if (!value(v)) return false;
             if (arg == "--content") options.content = v;
             if (arg == "--assets") options.assets = v;
             if (arg == "--screen") options.screen = v;
             if (arg == "--replay") options.replay = v;
             if (arg == "--dump-state") options.dumpState = v;
+            if (arg == "--record") options.record = v;
+            if (arg == "--prefs") options.prefs = v;
         } else if (arg == "--frames") {
             if (!value(v)) return false;
             if (!ParseNumber(v, number) || number < 0 || number > 1e7 || number != static_cast<int>(number)) {
@@ -78,6 +88,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return false;
             }
             options.frames = static_cast<int>(number);
+            options.framesGiven = true;
         } else if (arg == "--step") {
             if (!value(v)) return false;
             if (!ParseNumber(v, number) || number <= 0 || number > 1) {

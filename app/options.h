@@ -21,11 +21,18 @@ struct Options {
     std::filesystem::path assets = DefaultAssetsDir();
     std::string screen = "Scenes/TestRoom";
     int frames = 120;
+    /// True when --frames was given: a window run then stops after that many frames.
+    bool framesGiven = false;
     float step = 1.0f / 60.0f;
     /// A recorded session to play (headless); empty for none.
     std::filesystem::path replay;
-    /// Where to write every entity's state after the last frame (headless); empty for none.
+    /// Where to write every entity's state after the last frame; empty for none.
     std::filesystem::path dumpState;
+    /// Where a window run writes the session's input for --replay; empty for none.
+    std::filesystem::path record;
+    /// The preference file; empty for the player's own in a window and none headless.
+    std::filesystem::path prefs;
+    bool fullscreen = false;
 };
 
 /// The text of --help.

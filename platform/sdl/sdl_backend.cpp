@@ -1,0 +1,131 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <algorithm>
+
+#include "platform/engine/engine.h"
+
+namespace sdl {
+
+namespace {
+
+// A frame longer than this (a debugger stop, a dragged window) advances the game by this
+// much only, so that nothing jumps.
+constexpr double MAX_FRAME_SECONDS = 0.1;
+
+double Seconds(uint64_t ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::Open(engine::Engine& engine, const WindowConfig& config, std::string& error) {
+    // Touches are the fingers; SDL must not also play them as a mouse, nor the mouse as a finger.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    const std::string noDisplay =
+        "). Run without a window instead: police-station --headless [--frames N] [--replay FILE] "
+        "[--screenshot FILE.png]";
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display to open a window on (") + SDL_GetError() + noDisplay;
+        return nullptr;
+    }
+    // Without a display SDL falls back on drivers that show nothing; a window there would
+    // run unseen. They stay available to whoever names one in SDL_VIDEODRIVER.
+    std::unique_ptr<SdlBackend> backend(new SdlBackend(engine, config));
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver ? driver : "";
+    if ((name == "offscreen" || name == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        error = "no display to open a window on (only SDL's '" + name + "' video driver is available" + noDisplay;
+        return nullptr;
+    }
+    uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    backend->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        static_cast<int>(config.windowSize.x), static_cast<int>(config.windowSize.y),
+                                        flags);
+    if (!backend->window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!backend->renderer_) backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!backend->renderer_) {
+        error = std::string("cannot draw into the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    return backend;
+}
+
+SdlBackend::SdlBackend(engine::Engine& engine, const WindowConfig& config) : engine_(engine), config_(config) {
+    recording_.screenSize = engine.ScreenSize();
+}
+
+SdlBackend::~SdlBackend() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int SdlBackend::Run() {
+    const double frameSeconds = 1.0 / std::max(1, config_.targetFrameRate);
+    const uint64_t start = SDL_GetPerformanceCounter();
+    uint64_t last = start;
+    int frames = 0;
+    while (!quit_ && (config_.maxFrames <= 0 || frames < config_.maxFrames)) {
+        PollEvents();
+        if (quit_) break;
+        uint64_t now = SDL_GetPerformanceCounter();
+        // The first frame takes one nominal step: there is no previous frame to measure.
+        double delta = frames == 0 ? frameSeconds : std::min(Seconds(now - last), MAX_FRAME_SECONDS);
+        last = now;
+        engine_.SetRealtime(Seconds(now - start));
+        engine_.Step(static_cast<float>(delta));
+        ++frames;
+        Present();
+        // Vsync, where the driver has it, has already waited in Present; this sleeps the
+        // rest of the frame where it does not.
+        double spent = Seconds(SDL_GetPerformanceCounter() - now);
+        if (spent < frameSeconds) SDL_Delay(static_cast<uint32_t>((frameSeconds - spent) * 1000.0));
+    }
+    return frames;
+}
+
+void SdlBackend::PollEvents() {
+    SDL_Event event;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    engine::Vector2 windowSize{static_cast<float>(w), static_cast<float>(h)};
+    Letterbox box = Letterbox::Fit(windowSize, engine_.ScreenSize());
+    while (SDL_PollEvent(&event)) input_.Handle(event, box, windowSize, *this);
+}
+
+void SdlBackend::Present() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::Pointer(const engine::PointerEvent& event) {
+    engine_.QueuePointer(event);
+    if (config_.record) recording_.Add(engine_.Time().time, event);
+}
+
+void SdlBackend::BackKey() {
+    engine_.QueueBackKey();
+    if (config_.record) recording_.Add(engine_.Time().time, engine::RecordedInput::Kind::BackKey);
+}
+
+void SdlBackend::Pause(bool paused) {
+    // Fingers lifted while the window was away never report their up: end them now.
+    if (paused) input_.ReleaseAll(*this);
+    engine_.QueuePause(paused);
+    if (config_.record) {
+        recording_.Add(engine_.Time().time, paused ? engine::RecordedInput::Kind::Pause : engine::RecordedInput::Kind::Resume);
+    }
+}
+
+void SdlBackend::ToggleFullscreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+}  // namespace sdl

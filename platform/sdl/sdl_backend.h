@@ -1,0 +1,85 @@
+#pragma once
+
+// The desktop backend. What it implements:
+// - a resizable window, the design screen letterboxed into it, full screen on F11 or
+//   Alt+Enter, and on start when asked;
+// - the frame loop at a target frame rate (vsync where the driver has it, a sleep for
+//   the rest of the frame), game time from the wall clock with long pauses cut to one short frame;
+// - mouse, touch (ten fingers), the back key, pause and resume on focus loss, minimise
+//   and background (InputTranslator);
+// - recording of every input the engine was given, for headless replays;
+// - a clear "no display" error that says how to run headless instead.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "platform/engine/input_recording.h"
+#include "platform/engine/math.h"
+#include "platform/sdl/sdl_input.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace sdl {
+
+/// How the window opens and the loop runs.
+struct WindowConfig {
+    std::string title = "Monster Police Station";
+    /// Window size in window units on opening.
+    engine::Vector2 windowSize{1280.0f, 720.0f};
+    bool fullscreen = false;
+    int targetFrameRate = 60;
+    /// Frames to run before quitting on its own; 0 runs until the window is closed.
+    int maxFrames = 0;
+    /// Keep a recording of the session's input (Recording()).
+    bool record = false;
+};
+
+/// Owns SDL's video subsystem, the window and its renderer, and runs an engine in them.
+class SdlBackend final : private InputSink {
+public:
+    /// Opens the window; null with `error` set when there is no display or SDL fails.
+    static std::unique_ptr<SdlBackend> Open(engine::Engine& engine, const WindowConfig& config, std::string& error);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    /// Runs frames until the window closes, the game asks to quit or maxFrames is reached.
+    /// Returns the number of frames run.
+    int Run();
+    /// Asks the loop to stop after the current frame.
+    void RequestQuit() { quit_ = true; }
+
+    SDL_Window* Window() const { return window_; }
+    SDL_Renderer* Renderer() const { return renderer_; }
+    /// The input given to the engine so far, with the screen it started on.
+    engine::InputRecording& Recording() { return recording_; }
+
+private:
+    SdlBackend(engine::Engine& engine, const WindowConfig& config);
+
+    void PollEvents();
+    void Present();
+    Letterbox WindowBox() const;
+
+    // InputSink
+    void Pointer(const engine::PointerEvent& event) override;
+    void BackKey() override;
+    void Pause(bool paused) override;
+    void Quit() override { quit_ = true; }
+    void ToggleFullscreen() override;
+
+    engine::Engine& engine_;
+    WindowConfig config_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool quit_ = false;
+    InputTranslator input_;
+    engine::InputRecording recording_;
+};
+
+}  // namespace sdl
