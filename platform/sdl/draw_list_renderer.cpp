@@ -1,0 +1,196 @@
+#include "platform/sdl/draw_list_renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+
+namespace sdl {
+
+namespace {
+
+uint8_t Byte(float unit) { return static_cast<uint8_t>(std::lround(std::clamp(unit, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Rect WindowRect(const Letterbox& box, const engine::Rect& screen) {
+    float x, y, w, h;
+    box.ToWindow(screen.min, screen.Size(), x, y, w, h);
+    int left = static_cast<int>(std::floor(x));
+    int top = static_cast<int>(std::floor(y));
+    return SDL_Rect{left, top, static_cast<int>(std::ceil(x + w)) - left, static_cast<int>(std::ceil(y + h)) - top};
+}
+
+}  // namespace
+
+DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const engine::Resources& resources, engine::Log& log)
+    : renderer_(renderer), resources_(resources), log_(log) {
+    ttfStarted_ = TTF_Init() == 0;
+    if (!ttfStarted_) WarnOnce(std::string("text is not drawn: ") + TTF_GetError());
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+DrawListRenderer::~DrawListRenderer() {
+    for (auto& [key, label] : labels_) SDL_DestroyTexture(label.texture);
+    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    for (LoadedTexture& t : textures_) {
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    }
+    if (ttfStarted_) TTF_Quit();
+}
+
+void DrawListRenderer::Draw(const engine::DrawList& list, const Letterbox& box) {
+    ++frame_;
+    drawn_ = 0;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (box.Empty()) return;
+    for (const engine::DrawPass& pass : list.passes) {
+        SDL_Rect clip = WindowRect(box, pass.pixelRect);
+        SDL_RenderSetClipRect(renderer_, &clip);
+        if (pass.clear) {
+            const engine::Color& c = pass.clearColor;
+            SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+            SDL_RenderFillRect(renderer_, &clip);
+        }
+        for (uint32_t i = 0; i < pass.itemCount; ++i) {
+            const engine::DrawItem& item = list.items[pass.firstItem + i];
+            if (item.kind == engine::DrawKind::Text) {
+                DrawText(item, list, box);
+            } else {
+                DrawPicture(item, list, box);
+            }
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    ForgetUnusedLabels();
+}
+
+void DrawListRenderer::DrawPicture(const engine::DrawItem& item, const engine::DrawList& list, const Letterbox& box) {
+    const engine::Color& c = item.color;
+    SDL_Rect screen = WindowRect(box, engine::Rect::FromCenter(item.center, item.size));
+    SDL_FRect dst{box.x + (item.center.x - item.size.x * 0.5f) * box.scale,
+                  box.y + (box.design.y - item.center.y - item.size.y * 0.5f) * box.scale, item.size.x * box.scale,
+                  item.size.y * box.scale};
+    if (item.texture < 0) {
+        // A plain rectangle; SDL fills only upright ones, which is what the interface uses.
+        SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+        SDL_RenderFillRect(renderer_, &screen);
+        ++drawn_;
+        return;
+    }
+    SDL_Texture* texture = Texture(list, item.texture);
+    if (!texture) return;
+    SDL_SetTextureColorMod(texture, Byte(c.r), Byte(c.g), Byte(c.b));
+    SDL_SetTextureAlphaMod(texture, Byte(c.a));
+    SDL_Rect src{static_cast<int>(std::lround(item.source.min.x)), static_cast<int>(std::lround(item.source.min.y)),
+                 static_cast<int>(std::lround(item.source.Size().x)), static_cast<int>(std::lround(item.source.Size().y))};
+    int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+    // The item turns counter-clockwise with y up; SDL turns clockwise with y down: the same
+    // turn on the screen is the negated angle.
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, -item.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
+    ++drawn_;
+}
+
+void DrawListRenderer::DrawText(const engine::DrawItem& item, const engine::DrawList& list, const Letterbox& box) {
+    if (!ttfStarted_ || item.font < 0) return;
+    MeasureText measure = [&](std::string_view text, float pixelSize, bool bold) -> float {
+        TTF_Font* font = Font(list, item.font, static_cast<int>(std::lround(pixelSize * box.scale)), bold);
+        int w = 0, h = 0;
+        if (!font || text.empty() || TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h) != 0) return 0.0f;
+        return static_cast<float>(w) / box.scale;
+    };
+    LayoutText(item, list, measure, placed_);
+    const engine::Color& c = item.color;
+    uint32_t colour = (uint32_t{Byte(c.r)} << 24) | (uint32_t{Byte(c.g)} << 16) | (uint32_t{Byte(c.b)} << 8) | Byte(c.a);
+    for (const PlacedText& piece : placed_) {
+        int size = static_cast<int>(std::lround(piece.pixelSize * box.scale));
+        if (size <= 0 || piece.length == 0) continue;
+        LabelKey key{item.font, size, piece.bold, colour, list.text.substr(piece.offset, piece.length)};
+        auto it = labels_.find(key);
+        if (it == labels_.end()) {
+            TTF_Font* font = Font(list, item.font, size, piece.bold);
+            if (!font) return;
+            SDL_Color fg{Byte(c.r), Byte(c.g), Byte(c.b), 255};
+            SDL_Surface* surface = TTF_RenderUTF8_Blended(font, std::get<4>(key).c_str(), fg);
+            if (!surface) continue;
+            Label label;
+            label.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            label.width = surface->w;
+            label.height = surface->h;
+            SDL_FreeSurface(surface);
+            if (!label.texture) continue;
+            SDL_SetTextureAlphaMod(label.texture, Byte(c.a));
+            it = labels_.emplace(std::move(key), label).first;
+        }
+        Label& label = it->second;
+        label.lastFrame = frame_;
+        SDL_FRect dst{box.x + piece.left * box.scale, box.y + (box.design.y - piece.top) * box.scale,
+                      static_cast<float>(label.width), static_cast<float>(label.height)};
+        SDL_RenderCopyExF(renderer_, label.texture, nullptr, &dst, -item.rotation, nullptr, SDL_FLIP_NONE);
+    }
+    ++drawn_;
+}
+
+void DrawListRenderer::ForgetUnusedLabels() {
+    for (auto it = labels_.begin(); it != labels_.end();) {
+        if (it->second.lastFrame == frame_) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->second.texture);
+        it = labels_.erase(it);
+    }
+}
+
+SDL_Texture* DrawListRenderer::Texture(const engine::DrawList& list, int32_t index) {
+    if (index < 0 || static_cast<size_t>(index) >= list.textures.size()) return nullptr;
+    if (textures_.size() <= static_cast<size_t>(index)) textures_.resize(index + 1);
+    LoadedTexture& loaded = textures_[index];
+    const std::string& path = list.textures[index];
+    if (loaded.tried && loaded.path == path) return loaded.texture;
+    if (loaded.texture) SDL_DestroyTexture(loaded.texture);
+    loaded = LoadedTexture{path, nullptr, true};
+    std::optional<std::filesystem::path> file = resources_.Find(path, engine::ResourceKind::Texture);
+    if (file) loaded.texture = IMG_LoadTexture(renderer_, file->string().c_str());
+    if (!loaded.texture) WarnOnce("cannot draw the picture '" + path + "'" + (file ? std::string(": ") + IMG_GetError() : ""));
+    return loaded.texture;
+}
+
+TTF_Font* DrawListRenderer::Font(const engine::DrawList& list, int32_t index, int pixelSize, bool bold) {
+    if (index < 0 || static_cast<size_t>(index) >= list.fonts.size() || pixelSize <= 0) return nullptr;
+    auto key = std::make_tuple(index, pixelSize, bold);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    const std::string& path = list.fonts[index];
+    // A bold face of its own where the font has one, else SDL_ttf's emboldening.
+    std::string file = bold ? FindFile(path + "-Bold", ".ttf") : std::string();
+    bool ownBold = !file.empty();
+    if (file.empty()) file = FindFile(path, ".ttf");
+    TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
+    if (!font) {
+        WarnOnce("cannot draw text in the font '" + path + "'");
+    } else if (bold && !ownBold) {
+        TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    }
+    fonts_.emplace(key, font);
+    return font;
+}
+
+std::string DrawListRenderer::FindFile(const std::string& path, const char* extension) const {
+    for (const std::filesystem::path& root : resources_.Roots()) {
+        std::filesystem::path file = root / (path + extension);
+        std::error_code error;
+        if (std::filesystem::is_regular_file(file, error)) return file.string();
+    }
+    return {};
+}
+
+void DrawListRenderer::WarnOnce(const std::string& what) {
+    if (std::find(warned_.begin(), warned_.end(), what) != warned_.end()) return;
+    warned_.push_back(what);
+    log_.Warning(what, "Renderer");
+}
+
+}  // namespace sdl

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "platform/engine/draw_list.h"
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/text_layout.h"
+
+namespace engine {
+class Log;
+class Resources;
+}
+
+namespace sdl {
+
+/// Draws the engine's draw list with an SDL renderer (a window's, or the software one on
+/// a surface for screenshots): each pass clipped to its rectangle, its items back to
+/// front; pictures with their source rectangle, tint, rotation and flips; plain
+/// rectangles; labels with SDL_ttf. Everything is scaled into the letterbox; the bars are
+/// black. SDL batches consecutive copies of one texture itself.
+///
+/// Textures are loaded once per draw-list index through the engine's resource roots;
+/// fonts once per size; rendered labels are kept while they are drawn each frame and
+/// freed once a frame goes by without them. A picture or font that cannot be loaded is
+/// skipped with one Warning line in the development log for its path.
+class DrawListRenderer {
+public:
+    DrawListRenderer(SDL_Renderer* renderer, const engine::Resources& resources, engine::Log& log);
+    ~DrawListRenderer();
+    DrawListRenderer(const DrawListRenderer&) = delete;
+    DrawListRenderer& operator=(const DrawListRenderer&) = delete;
+
+    /// Draws the frame into the whole render target, `box` being the design screen's place
+    /// in it (in target pixels).
+    void Draw(const engine::DrawList& list, const Letterbox& box);
+
+    /// Items drawn by the last Draw (skipped ones not counted).
+    size_t DrawnCount() const { return drawn_; }
+
+private:
+    struct Label {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        uint64_t lastFrame = 0;
+    };
+    using LabelKey = std::tuple<int32_t, int, bool, uint32_t, std::string>;
+
+    SDL_Texture* Texture(const engine::DrawList& list, int32_t index);
+    TTF_Font* Font(const engine::DrawList& list, int32_t index, int pixelSize, bool bold);
+    void DrawPicture(const engine::DrawItem& item, const engine::DrawList& list, const Letterbox& box);
+    void DrawText(const engine::DrawItem& item, const engine::DrawList& list, const Letterbox& box);
+    void ForgetUnusedLabels();
+    std::string FindFile(const std::string& path, const char* extension) const;
+    void WarnOnce(const std::string& what);
+
+    SDL_Renderer* renderer_;
+    const engine::Resources& resources_;
+    engine::Log& log_;
+    bool ttfStarted_ = false;
+    struct LoadedTexture {
+        std::string path;
+        SDL_Texture* texture = nullptr;
+        bool tried = false;
+    };
+    // By draw-list index; the path is kept to notice a list from another builder.
+    std::vector<LoadedTexture> textures_;
+    std::map<std::tuple<int32_t, int, bool>, TTF_Font*> fonts_;
+    std::map<LabelKey, Label> labels_;
+    std::vector<PlacedText> placed_;
+    std::vector<std::string> warned_;
+    uint64_t frame_ = 0;
+    size_t drawn_ = 0;
+};
+
+}  // namespace sdl

@@ -1,0 +1,169 @@
+#include "platform/sdl/draw_list_renderer.h"
+
+#include <filesystem>
+#include <string>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/sdl/screenshot.h"
+
+namespace sdl {
+namespace {
+
+using engine::Color;
+using engine::DrawItem;
+using engine::DrawKind;
+using engine::DrawList;
+using engine::DrawPass;
+using engine::Rect;
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+
+// Draws into a 192 x 108 software image: a tenth of the 1920 x 1080 design screen.
+class DrawListRendererTest : public testing::Test {
+protected:
+    std::filesystem::path root = std::filesystem::temp_directory_path() / ("mps-renderer-" + std::to_string(getpid()));
+    engine::Log log;
+    engine::MemoryLogSink logged{log};
+    engine::Resources resources{log};
+    SDL_Surface* target = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    DrawList list;
+
+    void SetUp() override {
+        std::filesystem::create_directories(root / "Test");
+        resources.AddRoot(root);
+        // A 4 x 2 picture: its left half green, its right half yellow.
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Rect left{0, 0, 2, 2}, right{2, 0, 2, 2};
+        SDL_FillRect(picture, &left, SDL_MapRGBA(picture->format, 0, 255, 0, 255));
+        SDL_FillRect(picture, &right, SDL_MapRGBA(picture->format, 255, 255, 0, 255));
+        ASSERT_EQ(IMG_SavePNG(picture, (root / "Test/Halves.png").string().c_str()), 0);
+        SDL_FreeSurface(picture);
+
+        target = SDL_CreateRGBSurfaceWithFormat(0, 192, 108, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer = SDL_CreateSoftwareRenderer(target);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        list.screenSize = {1920, 1080};
+        list.textures = {"Test/Halves", "Test/Missing"};
+        DrawPass pass;
+        pass.pixelRect = Rect{{0, 0}, {1920, 1080}};
+        pass.clear = true;
+        pass.clearColor = Color{0, 0, 1, 1};
+        list.passes.push_back(pass);
+    }
+    void TearDown() override {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (target) SDL_FreeSurface(target);
+        std::filesystem::remove_all(root);
+    }
+
+    void Add(DrawItem item) {
+        list.items.push_back(item);
+        ++list.passes.back().itemCount;
+    }
+    static DrawItem Picture(engine::Vector2 center, engine::Vector2 size) {
+        DrawItem item;
+        item.texture = 0;
+        item.source = Rect{{0, 0}, {4, 2}};
+        item.center = center;
+        item.size = size;
+        return item;
+    }
+    void Draw(DrawListRenderer& drawer) {
+        drawer.Draw(list, Letterbox::Fit({192, 108}, list.screenSize));
+        SDL_RenderPresent(renderer);
+    }
+    // The colour at a design-screen point (y up).
+    Rgb At(float x, float y) const {
+        int px = static_cast<int>(x / 10), py = static_cast<int>((1080 - y) / 10);
+        uint32_t pixel = static_cast<uint32_t*>(target->pixels)[py * (target->pitch / 4) + px];
+        uint8_t r, g, b, a;
+        SDL_GetRGBA(pixel, target->format, &r, &g, &b, &a);
+        return {r, g, b};
+    }
+};
+
+TEST_F(DrawListRendererTest, PicturesAndRectanglesLandWhereTheListSaysBackToFront) {
+    Add(Picture({400, 300}, {400, 200}));  // x 200..600, y 200..400
+    DrawItem cover;                         // a red rectangle over the picture's right half
+    cover.texture = -1;
+    cover.center = {550, 300};
+    cover.size = {100, 200};
+    cover.color = Color{1, 0, 0, 1};
+    Add(cover);
+    DrawListRenderer drawer(renderer, resources, log);
+    Draw(drawer);
+
+    EXPECT_EQ(At(100, 100), (Rgb{0, 0, 255})) << "the pass's clear colour";
+    EXPECT_EQ(At(250, 300), (Rgb{0, 255, 0}));
+    EXPECT_EQ(At(450, 300), (Rgb{255, 255, 0}));
+    EXPECT_EQ(At(560, 300), (Rgb{255, 0, 0})) << "the later item is in front";
+    EXPECT_EQ(drawer.DrawnCount(), 2u);
+}
+
+TEST_F(DrawListRendererTest, FlipTintAndRotationChangeThePicture) {
+    DrawItem flipped = Picture({400, 300}, {400, 200});
+    flipped.flipX = true;
+    Add(flipped);
+    DrawItem tinted = Picture({1200, 300}, {400, 200});
+    tinted.color = Color{1, 0, 0, 1};  // green goes black, yellow goes red
+    Add(tinted);
+    DrawItem turned = Picture({1400, 800}, {400, 200});
+    turned.rotation = 90;  // counter-clockwise: the left (green) half ends up below
+    Add(turned);
+    DrawListRenderer drawer(renderer, resources, log);
+    Draw(drawer);
+
+    EXPECT_EQ(At(250, 300), (Rgb{255, 255, 0}));
+    EXPECT_EQ(At(550, 300), (Rgb{0, 255, 0}));
+    EXPECT_EQ(At(1050, 300), (Rgb{0, 0, 0}));
+    EXPECT_EQ(At(1350, 300), (Rgb{255, 0, 0}));
+    EXPECT_EQ(At(1400, 700), (Rgb{0, 255, 0}));
+    EXPECT_EQ(At(1400, 900), (Rgb{255, 255, 0}));
+}
+
+TEST_F(DrawListRendererTest, APassDrawsOnlyInsideItsRectangleAndAMissingPictureIsSkippedWithOneWarning) {
+    list.passes.back().pixelRect = Rect{{0, 0}, {960, 1080}};
+    Add(Picture({960, 540}, {400, 200}));  // half of it outside the pass
+    DrawItem missing = Picture({200, 800}, {100, 100});
+    missing.texture = 1;
+    Add(missing);
+    DrawListRenderer drawer(renderer, resources, log);
+    Draw(drawer);
+    Draw(drawer);
+
+    EXPECT_EQ(At(900, 540), (Rgb{0, 255, 0}));
+    EXPECT_EQ(At(1000, 540), (Rgb{0, 0, 0})) << "outside the pass: the black of the frame";
+    EXPECT_EQ(At(200, 800), (Rgb{0, 0, 255}));
+    EXPECT_EQ(drawer.DrawnCount(), 1u);
+    EXPECT_EQ(logged.Count("cannot draw the picture 'Test/Missing'"), 1u);
+}
+
+TEST_F(DrawListRendererTest, AScreenshotIsAPngOfTheAskedSizeWithTheFrameLetterboxed) {
+    Add(Picture({960, 540}, {1920, 1080}));
+    std::filesystem::path file = root / "shot.png";
+    std::string error;
+    ASSERT_TRUE(SaveScreenshot(list, resources, log, {400, 400}, file, error)) << error;
+    SDL_Surface* shot = IMG_Load(file.string().c_str());
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 400);
+    EXPECT_EQ(shot->h, 400);
+    SDL_FreeSurface(shot);
+
+    EXPECT_FALSE(SaveScreenshot(list, resources, log, {0, 400}, file, error));
+    EXPECT_FALSE(SaveScreenshot(list, resources, log, {64, 64}, root / "no/such/folder/shot.png", error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace sdl
