@@ -13,6 +13,7 @@
 #include "framework/register_framework.h"
 #include "framework/systems/interactive_system.h"
 #include "platform/engine/content_check.h"
+#include "platform/engine/draw_list_builder.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_components.h"
 #include "platform/engine/input_recording.h"
@@ -23,6 +24,7 @@
 #include "platform/engine/screen_loader.h"
 #include "platform/engine/preferences.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_backend.h"
 #include "world/register_world.h"
 
@@ -85,6 +87,15 @@ int RunHeadless(engine::Engine& engine, const Options& options, const engine::In
     backend.Schedule(recording);
     backend.RunFrames(options.frames);
     if (!options.dumpState.empty() && !WriteText(options.dumpState, DumpState(engine).dump(1) + "\n")) return 1;
+    if (!options.screenshot.empty()) {
+        engine::DrawListBuilder drawList(engine);
+        std::string error;
+        if (!sdl::SaveScreenshot(drawList.Build(), engine.GetResources(), engine.GetLog(), engine.ScreenSize(),
+                                 options.screenshot, error)) {
+            std::fprintf(stderr, "police-station: %s\n", error.c_str());
+            return 1;
+        }
+    }
     std::printf("played %d frames (%.2f s) of '%s' headless\n", backend.FramesRun(), engine.Time().time,
                 options.screen.c_str());
     Report(engine);

@@ -36,7 +36,8 @@ const char* const USAGE =
     "headless runs:\n"
     "  --headless         run without a window, at a fixed step\n"
     "  --step SECONDS     length of one frame (default: 1/60)\n"
-    "  --replay FILE      feed the input of a recorded session (JSON) to the frames\n";
+    "  --replay FILE      feed the input of a recorded session (JSON) to the frames\n"
+    "  --screenshot FILE  save a picture of the last frame (PNG, the design screen size)\n";
 
 namespace {
 
@@ -72,7 +73,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (arg == "--quiet") {
             options.quiet = true;
         } else if (arg == "--content" || arg == "--assets" || arg == "--screen" || arg == "--replay" ||
-                   arg == "--dump-state" || arg == "--record" || arg == "--prefs") {
+                   arg == "--dump-state" || arg == "--record" || arg == "--prefs" ||
+                   arg == "--screenshot") {
             if (!value(v)) return false;
             if (arg == "--content") options.content = v;
             if (arg == "--assets") options.assets = v;
@@ -81,6 +83,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (arg == "--dump-state") options.dumpState = v;
             if (arg == "--record") options.record = v;
             if (arg == "--prefs") options.prefs = v;
+            if (arg == "--screenshot") options.screenshot = v;
         } else if (arg == "--frames") {
             if (!value(v)) return false;
             if (!ParseNumber(v, number) || number < 0 || number > 1e7 || number != static_cast<int>(number)) {

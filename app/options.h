@@ -28,6 +28,8 @@ struct Options {
     std::filesystem::path replay;
     /// Where to write every entity's state after the last frame; empty for none.
     std::filesystem::path dumpState;
+    /// Where a headless run saves a picture of its last frame (PNG); empty for none.
+    std::filesystem::path screenshot;
     /// Where a window run writes the session's input for --replay; empty for none.
     std::filesystem::path record;
     /// The preference file; empty for the player's own in a window and none headless.

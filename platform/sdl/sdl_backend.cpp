@@ -52,14 +52,17 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(engine::Engine& engine, const Windo
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         return nullptr;
     }
+    backend->drawer_ = std::make_unique<DrawListRenderer>(backend->renderer_, engine.GetResources(), engine.GetLog());
     return backend;
 }
 
-SdlBackend::SdlBackend(engine::Engine& engine, const WindowConfig& config) : engine_(engine), config_(config) {
+SdlBackend::SdlBackend(engine::Engine& engine, const WindowConfig& config)
+    : engine_(engine), config_(config), drawList_(engine) {
     recording_.screenSize = engine.ScreenSize();
 }
 
 SdlBackend::~SdlBackend() {
+    drawer_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -99,8 +102,11 @@ void SdlBackend::PollEvents() {
 }
 
 void SdlBackend::Present() {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // In the renderer's own pixels, which a high-density display has more of than window units.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    Letterbox box = Letterbox::Fit({static_cast<float>(w), static_cast<float>(h)}, engine_.ScreenSize());
+    drawer_->Draw(drawList_.Build(), box);
     SDL_RenderPresent(renderer_);
 }
 

@@ -5,6 +5,7 @@
 //   Alt+Enter, and on start when asked;
 // - the frame loop at a target frame rate (vsync where the driver has it, a sleep for
 //   the rest of the frame), game time from the wall clock with long pauses cut to one short frame;
+// - drawing each frame's draw list (DrawListRenderer), scaled to the window's pixels;
 // - mouse, touch (ten fingers), the back key, pause and resume on focus loss, minimise
 //   and background (InputTranslator);
 // - recording of every input the engine was given, for headless replays;
@@ -16,8 +17,10 @@
 
 #include <SDL.h>
 
+#include "platform/engine/draw_list_builder.h"
 #include "platform/engine/input_recording.h"
 #include "platform/engine/math.h"
+#include "platform/sdl/draw_list_renderer.h"
 #include "platform/sdl/sdl_input.h"
 
 namespace engine {
@@ -78,6 +81,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool quit_ = false;
+    engine::DrawListBuilder drawList_;
+    std::unique_ptr<DrawListRenderer> drawer_;
     InputTranslator input_;
     engine::InputRecording recording_;
 };
