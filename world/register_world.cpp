@@ -4,6 +4,7 @@
 #include "world/ground/i_e_ground.h"
 #include "world/ground/i_e_ground_surface.h"
 #include "world/ground/i_e_main_ground.h"
+#include "world/props/i_o_simple.h"
 
 namespace World {
 
@@ -12,6 +13,7 @@ void RegisterWorldComponents() {
     registry.RegisterComponent<Core::Enitites::IEGroundSurface>("IEGroundSurface");
     registry.RegisterComponent<Core::Enitites::IEGround>("IEGround");
     registry.RegisterComponent<Restaurant::IEMainGround>("IEMainGround");
+    registry.RegisterComponent<Core::Enitites::IOSimple>("IOSimple");
 }
 
 }  // namespace World
