@@ -58,25 +58,23 @@ TEST_F(ScrollingViewTest, DraggingEmptySpaceKeepsTheContentUnderTheFingerAndAFli
 TEST_F(ScrollingViewTest, DragsAndFlicksNeverTakeTheCameraPastTheLimits) {
     Start();
     for (float direction : {-1.0f, 1.0f}) {
-        DownPx(0, {960, 540});
-        backend.RunFrame();
-        float x = 960;
-        for (int i = 0; i < 20; ++i) {
-            x += direction * 2 * PX;  // the finger comes back each time: it keeps pushing the view
-            MovePx(0, {x, 540});
+        // Swipe after swipe, each a drag of three units and a flick.
+        for (int swipe = 0; swipe < 10; ++swipe) {
+            DownPx(0, {960, 540});
             backend.RunFrame();
-            EXPECT_LE(std::abs(CameraX()), LIMIT + 1e-3f);
-            x -= direction * 2 * PX;
-            MovePx(0, {x, 540});
-            MovePx(0, {x + direction * 2 * PX, 540});
-            x += direction * 2 * PX;
-            backend.RunFrame();
+            for (int step = 1; step <= 3; ++step) {
+                MovePx(0, {960 + direction * step * PX, 540});
+                backend.RunFrame();
+                ASSERT_LE(std::abs(CameraX()), LIMIT + 1e-3f);
+            }
+            UpPx(0, {960 + direction * 3 * PX, 540});
+            for (int i = 0; i < 10; ++i) {
+                backend.RunFrame();
+                ASSERT_LE(std::abs(CameraX()), LIMIT + 1e-3f);
+                ASSERT_LE(std::abs(View().TargetPosition().x), LIMIT + 1e-3f);
+            }
         }
-        UpPx(0, {x, 540});
-        for (int i = 0; i < 60; ++i) {
-            backend.RunFrame();
-            ASSERT_LE(std::abs(CameraX()), LIMIT + 1e-3f);
-        }
+        backend.RunFrames(60);
         EXPECT_NEAR(CameraX(), -direction * LIMIT, 1e-2f) << "pushed against the limit";
     }
 }
