@@ -1,6 +1,9 @@
 #include "world/ground/i_e_ground.h"
 
 #include "framework/core/id.h"
+#include "framework/entities/i_object.h"
+#include "framework/library/lerp_function.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/node.h"
@@ -24,6 +27,26 @@ void IEGround::Init() {
         box->SetSize({width, height});
         box->SetOffset({0.0f, 0.0f});
     }
+}
+
+bool IEGround::OnHandleInteractee(IObject* interactee) {
+    if (!interactee || interactee->Bottom() < Bottom()) return false;
+    engine::Vector3 position = interactee->Position();
+    position.z = GetZOrder(interactee->Bottom());
+    interactee->Position(position);
+    return true;
+}
+
+bool IEGround::OnHandleInteracteeFromTop(IObject* interactee, engine::Vector3 raycastPoint) {
+    if (!interactee) return false;
+    engine::Vector3 target = interactee->PositionAfterSettingBottom(raycastPoint.y);
+    // The pivot's height after the move stands in the rule here, not the bottom.
+    target.z = startZ + depth * (target.y - Bottom()) / height;
+    Library::EasingFunction easing =
+        interactee->Bottom() < Bottom() ? &Library::Easing::Linear : &Library::Easing::EaseOutBounce;
+    interactee->MoveTo(target, Library::LerpFunction::GetLerpFunction(easing, GetEngine().Time().deltaTime, std::nullopt),
+                       false);
+    return true;
 }
 
 float IEGround::GetZOrder(float bottom) { return startZ + depth * (bottom - Bottom()) / height; }
