@@ -38,7 +38,7 @@ constexpr const char* USAGE =
     "  --help            show this text\n"
     "  --content DIR     the content folder with the documents (default: the source tree's)\n"
     "  --assets DIR      the folder with the built pictures and sounds (default: the build's)\n"
-    "  --screen PATH     the screen document to load (default: Scenes/TestRoom)\n"
+    "  --screen PATH     the screen document to load (default: Scenes/FrontOffice)\n"
     "  --frames N        frames to play (default: 120)\n"
     "  --step SECONDS    length of one frame (default: 1/60)\n"
     "  --quiet           leave out the development log's debug lines\n";
@@ -49,7 +49,7 @@ struct Options {
     bool quiet = false;
     std::filesystem::path content = MPS_DEFAULT_CONTENT_DIR;
     std::filesystem::path assets = MPS_DEFAULT_BUILD_CONTENT_DIR;
-    std::string screen = "Scenes/TestRoom";
+    std::string screen = "Scenes/FrontOffice";
     int frames = 120;
     float step = 1.0f / 60.0f;
 };

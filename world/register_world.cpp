@@ -5,6 +5,7 @@
 #include "world/ground/i_e_ground.h"
 #include "world/ground/i_e_ground_surface.h"
 #include "world/ground/i_e_main_ground.h"
+#include "world/props/i_o_simple.h"
 
 namespace World {
 
@@ -14,6 +15,7 @@ void RegisterWorldComponents() {
     registry.RegisterComponent<Core::Enitites::IECounterStandingSurface>("IECounterStandingSurface");
     registry.RegisterComponent<Core::Enitites::IEGround>("IEGround");
     registry.RegisterComponent<Restaurant::IEMainGround>("IEMainGround");
+    registry.RegisterComponent<Core::Enitites::IOSimple>("IOSimple");
 }
 
 }  // namespace World

@@ -58,11 +58,7 @@ IObject* IInputSystem::OfferToListeners(Offer kind, engine::Vector2 worldPos, in
     return nullptr;
 }
 
-IObject* IInputSystem::Call(Offer kind, IObject& object, engine::Vector2 worldPos, int32_t pointerId) {
-    // Until the draggable object's pointer operations exist only the view answers.
-    auto* view = dynamic_cast<IOScrollingObject*>(&object);
-    if (!view) return nullptr;
-    IOScrollingObject& listener = *view;
+IObject* IInputSystem::Call(Offer kind, IObject& listener, engine::Vector2 worldPos, int32_t pointerId) {
     switch (kind) {
         case Offer::Down:
             return listener.OnPointerDown(worldPos, pointerId);
@@ -139,11 +135,10 @@ void IInputSystem::OnTap(const PointerEvent& record) {
     engine::Vector2 worldPos = record.startWorldPos;
     QueryListeners(worldPos);
     std::vector<int32_t> ids(hitIds);
-    auto used = [&](IObject& object) {
-        auto* listener = dynamic_cast<IOScrollingObject*>(&object);
-        if (!listener || !listener->OnTap(worldPos, pointerId)) return false;
-        Stub::LogEvent(Stub::EVENT_TAPPED, {Stub::KEY_NAME, listener->GetNode()->Name(), Stub::KEY_HIERARCHY,
-                                            Library::Extensions::ComponentExtension::GetAnalyticsName(listener)});
+    auto used = [&](IObject& listener) {
+        if (!listener.OnTap(worldPos, pointerId)) return false;
+        Stub::LogEvent(Stub::EVENT_TAPPED, {Stub::KEY_NAME, listener.GetNode()->Name(), Stub::KEY_HIERARCHY,
+                                            Library::Extensions::ComponentExtension::GetAnalyticsName(&listener)});
         return true;
     };
     for (int32_t id : ids) {

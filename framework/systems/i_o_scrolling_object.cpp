@@ -126,6 +126,7 @@ Enitites::IObject* IOScrollingObject::OnPointerDrag(engine::Vector2 worldPoint, 
 
 Enitites::IObject* IOScrollingObject::OnPointerUp(engine::Vector2, int32_t id) {
     if (id != pointerId) return this;
+    offset = {};
     lastTouch = {};
     pointerId = EMPTY;
     targetPosition = targetPosition + draggedDistance * FLICK_FACTOR;
@@ -167,7 +168,7 @@ void IOScrollingObject::AutoScrollUpdate() {
     int32_t id = autoScrollPointerId;
     if (AutoScroll({viewport.x - 0.5f, viewport.y - 0.5f}, id)) {
         engine::Vector3 world = camera->ViewportToWorldPoint(viewport);
-        (void)world;
+        listener->OnPointerDrag(world.XY(), id);
     } else {
         autoScrollPointerId = EMPTY;
     }

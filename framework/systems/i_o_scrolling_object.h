@@ -46,13 +46,13 @@ public:
     /// layers after it.
     void IUpdate() override;
     /// Starts dragging the view unless another pointer drags it; always takes the pointer.
-    Enitites::IObject* OnPointerDown(engine::Vector2 worldPoint, int32_t pointerId);
+    Enitites::IObject* OnPointerDown(engine::Vector2 worldPoint, int32_t pointerId) override;
     /// Scrolls by the finger's step for the dragging pointer; answers every pointer.
-    Enitites::IObject* OnPointerDrag(engine::Vector2 worldPoint, int32_t pointerId);
+    Enitites::IObject* OnPointerDrag(engine::Vector2 worldPoint, int32_t pointerId) override;
     /// Ends the drag with a flick for the dragging pointer; answers every pointer.
-    Enitites::IObject* OnPointerUp(engine::Vector2 worldPoint, int32_t pointerId);
+    Enitites::IObject* OnPointerUp(engine::Vector2 worldPoint, int32_t pointerId) override;
     /// A tap on empty space: closes the character palette when it is open. Always used.
-    bool OnTap(engine::Vector2 worldPoint, int32_t pointerId);
+    bool OnTap(engine::Vector2 worldPoint, int32_t pointerId) override;
     /// Moves the target towards a screen edge when the pointer is beyond the threshold;
     /// `viewportNormalized` runs from -0.5 to 0.5 across the view. True when it scrolled.
     virtual bool AutoScroll(engine::Vector2 viewportNormalized, int32_t pointerId);
