@@ -76,6 +76,23 @@ TEST_F(PickUpTest, StaticObjectTakesThePointerAndLogsButNeverMoves) {
     EXPECT_TRUE(journal.empty()) << "its release is ignored";
 }
 
+TEST_F(PickUpTest, AMadeTouchColliderHasTheMainBoxNumbersInWorldUnits) {
+    engine::Node* node = AddNode("Tall Cup", {1, 1, 2});
+    node->SetLocalScale({2, 3, 1});
+    auto* main = node->GetComponent<engine::BoxCollider>();
+    main->SetSize({0.5f, 0.8f});
+    main->SetOffset({0.1f, -0.2f});
+    auto* cup = node->AddComponent<DragObject>();
+    Start();
+    engine::BoxCollider* touch = cup->TouchCollider();
+    EXPECT_EQ(touch->Size(), (Vector2{0.5f, 0.8f}));
+    EXPECT_EQ(touch->Offset(), (Vector2{0.1f, -0.2f}));
+    engine::Rect bounds = touch->Bounds();
+    EXPECT_NEAR(bounds.Size().x, 0.5f, 1e-5f) << "unscaled by the object's scale";
+    EXPECT_NEAR(bounds.min.x, 1.1f - 0.25f, 1e-5f);
+    EXPECT_EQ(cup->GetTouchableInstanceID(), touch->GetInstanceID());
+}
+
 class DragTest : public PickUpTest {};
 
 TEST_F(DragTest, TheDragOnlyStoresThePointTheUpdateMoves) {
