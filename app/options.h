@@ -19,7 +19,7 @@ struct Options {
     bool quiet = false;
     std::filesystem::path content = DefaultContentDir();
     std::filesystem::path assets = DefaultAssetsDir();
-    std::string screen = "Scenes/TestRoom";
+    std::string screen = "Scenes/FrontOffice";
     int frames = 120;
     /// True when --frames was given: a window run then stops after that many frames.
     bool framesGiven = false;

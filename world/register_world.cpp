@@ -1,17 +1,21 @@
 #include "world/register_world.h"
 
 #include "platform/engine/type_registry.h"
+#include "world/ground/i_e_counter_standing_surface.h"
 #include "world/ground/i_e_ground.h"
 #include "world/ground/i_e_ground_surface.h"
 #include "world/ground/i_e_main_ground.h"
+#include "world/props/i_o_simple.h"
 
 namespace World {
 
 void RegisterWorldComponents() {
     auto& registry = engine::TypeRegistry::Instance();
     registry.RegisterComponent<Core::Enitites::IEGroundSurface>("IEGroundSurface");
+    registry.RegisterComponent<Core::Enitites::IECounterStandingSurface>("IECounterStandingSurface");
     registry.RegisterComponent<Core::Enitites::IEGround>("IEGround");
     registry.RegisterComponent<Restaurant::IEMainGround>("IEMainGround");
+    registry.RegisterComponent<Core::Enitites::IOSimple>("IOSimple");
 }
 
 }  // namespace World

@@ -223,18 +223,22 @@ TEST_F(RoomTest, PointerEventsOnTheRoomReachItsInputSystem) {
     GoLive();
     engine.SetScreenSize({1920, 1080});
     backend.RunFrame();
-    backend.PointerDown(0, {960, 540});
-    backend.PointerMove(0, {980, 540});
-    backend.PointerUp(0, {980, 540});
-    backend.RunFrame();
     auto* input = room->InputSystem();
-    EXPECT_EQ(input->DownCount(), 1);
-    EXPECT_EQ(input->DragCount(), 1);
-    EXPECT_EQ(input->UpCount(), 1);
-    backend.Pause(true);
+    backend.PointerDown(0, {960, 540});
+    backend.RunFrame();
+    ASSERT_NE(input->GetPointerEvent(0), nullptr);
+    EXPECT_EQ(input->GetPointerEvent(0)->status, Core::Systems::TouchStatus::Down);
+    EXPECT_NE(input->GetPointerEventListener(0), nullptr) << "empty space goes to the scrolling view";
+    backend.PointerMove(0, {980, 540});
+    backend.RunFrame();
+    EXPECT_EQ(input->GetPointerEvent(0)->status, Core::Systems::TouchStatus::Dragged);
     backend.Pause(false);
     backend.RunFrame();
-    EXPECT_EQ(input->PauseCount(), 1) << "pausing lets go; resuming does nothing";
+    EXPECT_NE(input->GetPointerEventListener(0), nullptr) << "resuming lets nothing go";
+    backend.Pause(true);
+    backend.RunFrame();
+    EXPECT_EQ(input->GetPointerEvent(0)->status, Core::Systems::TouchStatus::Up) << "pausing lets go";
+    EXPECT_EQ(input->GetPointerEventListener(0), nullptr);
 }
 
 }  // namespace

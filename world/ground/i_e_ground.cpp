@@ -1,8 +1,14 @@
 #include "world/ground/i_e_ground.h"
 
+#include <string>
+
 #include "framework/core/id.h"
+#include "framework/entities/i_object.h"
+#include "framework/library/lerp_function.h"
 #include "platform/engine/box_collider.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
+#include "platform/engine/log.h"
 #include "platform/engine/node.h"
 
 namespace Core::Enitites {
@@ -18,12 +24,42 @@ void IEGround::Fields(engine::FieldVisitor& visitor) {
 
 void IEGround::Init() {
     id = ID::GROUND;
-    if (depth <= 0.0f) depth = Top() - Bottom();
+    float authoredHeight = Top() - Bottom();
+    if (depth <= 0.0f) depth = authoredHeight;
+    // The height divides the depth rule: a band without one would give every object a NaN
+    // or infinite z, so it keeps the height of its authored box instead.
+    if (!(height > 0.0f)) {
+        float fallback = authoredHeight > 0.0f ? authoredHeight : 1.0f;
+        GetEngine().GetLog().Error("Floor band height " + std::to_string(height) + " is not above 0; using " +
+                                       std::to_string(fallback),
+                                   GetNode()->Name(), GetNode()->GetInstanceID());
+        height = fallback;
+    }
     startZ = GetNode()->Position().z - depth;
     if (auto* box = MainCollider()) {
         box->SetSize({width, height});
         box->SetOffset({0.0f, 0.0f});
     }
+}
+
+bool IEGround::OnHandleInteractee(IObject* interactee) {
+    if (!interactee || interactee->Bottom() < Bottom()) return false;
+    engine::Vector3 position = interactee->Position();
+    position.z = GetZOrder(interactee->Bottom());
+    interactee->Position(position);
+    return true;
+}
+
+bool IEGround::OnHandleInteracteeFromTop(IObject* interactee, engine::Vector3 raycastPoint) {
+    if (!interactee) return false;
+    engine::Vector3 target = interactee->PositionAfterSettingBottom(raycastPoint.y);
+    // The pivot's height after the move stands in the rule here, not the bottom.
+    target.z = startZ + depth * (target.y - Bottom()) / height;
+    Library::EasingFunction easing =
+        interactee->Bottom() < Bottom() ? &Library::Easing::Linear : &Library::Easing::EaseOutBounce;
+    interactee->MoveTo(target, Library::LerpFunction::GetLerpFunction(easing, GetEngine().Time().deltaTime, std::nullopt),
+                       false);
+    return true;
 }
 
 float IEGround::GetZOrder(float bottom) { return startZ + depth * (bottom - Bottom()) / height; }

@@ -19,6 +19,12 @@ public:
     float depth = 50.0f;
 
     void Init() override;
+    /// Keeps an object released on or above the band's bottom edge where it is and gives it
+    /// the depth of its bottom's height; refuses one whose bottom is below the band.
+    bool OnHandleInteractee(IObject* interactee) override;
+    /// Moves the object's bottom down (or up) to `raycastPoint`'s y in about a second, with
+    /// the depth of where it will stand; always accepts.
+    bool OnHandleInteracteeFromTop(IObject* interactee, engine::Vector3 raycastPoint) override;
     /// startZ + depth × (bottom − Bottom) / height; not clamped.
     float GetZOrder(float bottom) override;
     float StartZ() const { return startZ; }

@@ -11,6 +11,9 @@ public:
     explicit IEMainGround(engine::Node& node);
 
     void Init() override;
+    /// The floor rule, then a quick slide back inside the room's width and above the bottom
+    /// of the camera view when the object sticks out. Always takes the object.
+    bool OnHandleInteractee(Core::Enitites::IObject* interactee) override;
 
     float LeftLimit() const { return leftLimit; }
     float RightLimit() const { return rightLimit; }
