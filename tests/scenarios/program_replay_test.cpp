@@ -1,0 +1,86 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "platform/engine/json_field_reader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the police-station program headless on the recorded drag of the mug from the wall
+// shelf to the floor, as someone reproducing a bug would.
+class ProgramReplayTest : public testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("mps-replay-" + std::to_string(getpid()));
+    const std::string replay = std::string(MPS_TEST_DATA_DIR) + "/replays/mug_to_floor.json";
+
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int Run(const std::string& arguments) {
+        std::string command = std::string("'") + MPS_POLICE_STATION + "' --headless --quiet " + arguments + " > '" +
+                              (dir / "out.txt").string() + "' 2>&1";
+        return std::system(command.c_str());
+    }
+    static std::string Read(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static const engine::DocumentJson* Entity(const engine::DocumentJson& dump, const std::string& name) {
+        for (const auto& e : dump["entities"]) {
+            const std::string path = e["path"];
+            if (path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0) return &e;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(ProgramReplayTest, ARecordedDragReplaysToTheSameStateTwiceAndMovesTheMugToTheFloor) {
+    ASSERT_EQ(Run("--frames 1 --dump-state '" + (dir / "before.json").string() + "'"), 0) << Read(dir / "out.txt");
+    for (const char* name : {"first.json", "second.json"}) {
+        ASSERT_EQ(Run("--replay '" + replay + "' --frames 150 --dump-state '" + (dir / name).string() + "'"), 0)
+            << Read(dir / "out.txt");
+    }
+    std::string first = Read(dir / "first.json");
+    EXPECT_EQ(first, Read(dir / "second.json"));
+
+    engine::DocumentJson before = engine::DocumentJson::parse(Read(dir / "before.json"));
+    engine::DocumentJson after = engine::DocumentJson::parse(first);
+    const engine::DocumentJson* mugBefore = Entity(before, "/Mug");
+    const engine::DocumentJson* mugAfter = Entity(after, "/Mug");
+    ASSERT_TRUE(mugBefore && mugAfter);
+    EXPECT_EQ((*mugBefore)["parent"], "Front Office/Wall Shelf");
+    EXPECT_TRUE((*mugAfter)["parent"].is_null()) << "left on the floor: under the room itself";
+    EXPECT_EQ((*mugAfter)["path"], "Front Office/Mug");
+    EXPECT_LT((*mugAfter)["position"][1].get<float>(), -2.0f) << "down on the floor";
+    EXPECT_GT((*mugAfter)["position"][0].get<float>(), (*mugBefore)["position"][0].get<float>() + 3.0f);
+}
+
+TEST_F(ProgramReplayTest, AScreenshotIsARealPictureOfTheRoom) {
+    fs::path shot = dir / "shot.png";
+    ASSERT_EQ(Run("--frames 30 --screenshot '" + shot.string() + "'"), 0) << Read(dir / "out.txt");
+    SDL_Surface* picture = IMG_Load(shot.string().c_str());
+    ASSERT_NE(picture, nullptr) << IMG_GetError();
+    EXPECT_EQ(picture->w, 1920);
+    EXPECT_EQ(picture->h, 1080);
+    // Not one flat colour: count the distinct colours of a coarse grid of pixels.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < rgba->h; y += 40) {
+        for (int x = 0; x < rgba->w; x += 40) colours.insert(static_cast<uint32_t*>(rgba->pixels)[y * (rgba->pitch / 4) + x]);
+    }
+    EXPECT_GT(colours.size(), 8u);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(picture);
+}
+
+}  // namespace
