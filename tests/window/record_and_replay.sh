@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Opens the game in a window on a virtual display, drags the mug from the wall shelf to
+# the floor with the mouse as a person would, records the session, and replays the
+# recording headless twice: both replays must dump the same state, with the mug on the
+# floor as in the window.
+set -eu
+exe=$1
+if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
+  echo "xvfb-run and xdotool are needed (scripts/install-deps.sh installs them)"
+  exit 77
+fi
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+session() {
+  "$exe" --quiet --frames 240 --record "$out/recorded.json" --dump-state "$out/window.json" >"$out/window.log" 2>&1 &
+  local pid=$! wid=
+  for _ in $(seq 100); do
+    wid=$(xdotool search --name "Monster Police Station" 2>/dev/null | head -n 1) && [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  [ -n "$wid" ] || { echo "no window appeared"; cat "$out/window.log"; return 1; }
+  sleep 0.5
+  # The 1280 x 720 window shows the 1920 x 1080 screen at two thirds: the mug stands at (20, 185).
+  xdotool mousemove --window "$wid" 20 185 mousedown 1
+  for i in $(seq 1 20); do
+    xdotool mousemove --window "$wid" $((20 + i * 27)) $((185 + i * 14))
+    sleep 0.03
+  done
+  xdotool mouseup 1
+  wait "$pid"
+}
+export -f session
+export exe out
+xvfb-run -a -s "-screen 0 1280x720x24" bash -c session
+grep -q '"path": "Front Office/Mug"' "$out/window.json" || { echo "the mug did not reach the floor in the window"; exit 1; }
+grep -q '"type":"down","pointer":-1' "$out/recorded.json" || { echo "no mouse press was recorded"; exit 1; }
+
+for run in 1 2; do
+  "$exe" --headless --quiet --replay "$out/recorded.json" --frames 300 --dump-state "$out/replay$run.json" >/dev/null
+done
+cmp "$out/replay1.json" "$out/replay2.json"
+grep -q '"path": "Front Office/Mug"' "$out/replay1.json" || { echo "the replay did not move the mug to the floor"; exit 1; }
+echo "the window session's drag replays to the same state twice"
