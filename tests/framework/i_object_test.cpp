@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tests/framework/object_fixture.h"
+#include "tests/framework/pointer_fixture.h"
 
 namespace {
 
@@ -73,6 +74,23 @@ TEST_F(PickUpTest, StaticObjectTakesThePointerAndLogsButNeverMoves) {
     EXPECT_EQ(sign->OnPointerUp({4, 3}, 0), sign);
     EXPECT_FALSE(sign->IsSelected());
     EXPECT_TRUE(journal.empty()) << "its release is ignored";
+}
+
+TEST_F(PickUpTest, AMadeTouchColliderHasTheMainBoxNumbersInWorldUnits) {
+    engine::Node* node = AddNode("Tall Cup", {1, 1, 2});
+    node->SetLocalScale({2, 3, 1});
+    auto* main = node->GetComponent<engine::BoxCollider>();
+    main->SetSize({0.5f, 0.8f});
+    main->SetOffset({0.1f, -0.2f});
+    auto* cup = node->AddComponent<DragObject>();
+    Start();
+    engine::BoxCollider* touch = cup->TouchCollider();
+    EXPECT_EQ(touch->Size(), (Vector2{0.5f, 0.8f}));
+    EXPECT_EQ(touch->Offset(), (Vector2{0.1f, -0.2f}));
+    engine::Rect bounds = touch->Bounds();
+    EXPECT_NEAR(bounds.Size().x, 0.5f, 1e-5f) << "unscaled by the object's scale";
+    EXPECT_NEAR(bounds.min.x, 1.1f - 0.25f, 1e-5f);
+    EXPECT_EQ(cup->GetTouchableInstanceID(), touch->GetInstanceID());
 }
 
 class DragTest : public PickUpTest {};
@@ -217,6 +235,53 @@ TEST_F(ElevationTest, ALetGoDuringTheLiftLeavesTheNextHoldsOffsetAlone) {
     cup->OnPointerDown(position - Vector2{0, 2}, 0);
     std::vector<float> ys = Track(cup, 20);
     for (float y : ys) EXPECT_FLOAT_EQ(y, 2.0f);
+}
+
+}  // namespace
+
+namespace {
+
+using framework_testing::PointerRoom;
+using framework_testing::Taker;
+
+class FingerTest : public ::testing::Test, public PointerRoom {};
+
+TEST_F(FingerTest, AFingerCarriesACupIntoAHandThatTakesIt) {
+    auto* cup = AddNode("Cup", {-4, 1, 2})->AddComponent<DragObject>(std::vector<int32_t>{Core::ID::CHARACTER_HAND});
+    auto* hand = AddNode("Hand", {3, 1, 5})->AddComponent<Taker>(&journal, Core::ID::CHARACTER_HAND);
+    Start();
+    journal.clear();
+    Down(0, {-4, 1});
+    backend.RunFrame();
+    ASSERT_TRUE(cup->IsSelected());
+    for (int i = 1; i <= 20; ++i) {
+        Move(0, {-4 + 0.35f * i, 1});
+        backend.RunFrame();
+    }
+    backend.RunFrames(30);
+    EXPECT_NEAR(cup->Position().x, 3.0f, 0.05f) << "it followed the finger";
+    Up(0, {3, 1});
+    backend.RunFrame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"ask Hand"}));
+    EXPECT_EQ(cup->Parent(), hand);
+    EXPECT_EQ(EventCount("Interaction"), 1u);
+}
+
+TEST_F(FingerTest, DraggingAHeldCupToTheScreenEdgeScrollsTheView) {
+    roomNode->GetComponent<engine::BoxCollider>()->SetSize({80, 10});
+    auto* cup = AddNode("Cup", {2, 1, 2})->AddComponent<DragObject>();
+    Start();
+    float cameraX = room->CameraPosition().x;
+    Down(0, {2, 1});
+    backend.RunFrame();
+    ASSERT_TRUE(cup->IsSelected());
+    engine::Vector2 edge = Screen({2, 1});
+    edge.x = 1910;  // at the right edge of a 1920-pixel screen
+    for (int i = 0; i < 10; ++i) {
+        MovePx(0, edge);
+        backend.RunFrame();
+    }
+    EXPECT_GT(room->CameraPosition().x, cameraX + 0.5f);
 }
 
 }  // namespace

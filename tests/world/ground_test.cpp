@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "framework/systems/interactive_system.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/engine/node.h"
 #include "world/ground/i_e_ground.h"
 #include "world/ground/i_e_main_ground.h"
@@ -70,6 +73,19 @@ TEST_F(GroundTest, ZeroDepthTakesTheAuthoredBoxHeightNotTheBandHeight) {
     EXPECT_FLOAT_EQ(band->depth, 3.0f);
     EXPECT_FLOAT_EQ(band->StartZ(), 5.0f);
     EXPECT_FLOAT_EQ(band->Height(), 1.0f);
+}
+
+TEST_F(GroundTest, ABandWithoutHeightKeepsItsAuthoredBoxAndSaysSo) {
+    engine::MemoryLogSink log{engine.GetLog()};
+    auto* band = AddGround<IEGround>("Flat Floor", {0, 0, 8}, {40, 3});
+    band->height = 0;
+    band->depth = 6;
+    engine.Adopt(std::move(detached));
+    EXPECT_FLOAT_EQ(band->height, 3.0f);
+    EXPECT_FLOAT_EQ(band->Height(), 3.0f);
+    EXPECT_TRUE(std::isfinite(band->GetZOrder(band->Bottom() + 1.0f)));
+    EXPECT_FLOAT_EQ(band->GetZOrder(band->Top()), 8.0f);
+    EXPECT_TRUE(log.Contains("Floor band height 0.000000 is not above 0"));
 }
 
 TEST_F(GroundTest, MainGroundTakesItsLimitsFromTheRoomBoxAndTheCamera) {

@@ -1,11 +1,14 @@
 #include "world/ground/i_e_ground.h"
 
+#include <string>
+
 #include "framework/core/id.h"
 #include "framework/entities/i_object.h"
 #include "framework/library/lerp_function.h"
-#include "platform/engine/engine.h"
 #include "platform/engine/box_collider.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
+#include "platform/engine/log.h"
 #include "platform/engine/node.h"
 
 namespace Core::Enitites {
@@ -21,7 +24,17 @@ void IEGround::Fields(engine::FieldVisitor& visitor) {
 
 void IEGround::Init() {
     id = ID::GROUND;
-    if (depth <= 0.0f) depth = Top() - Bottom();
+    float authoredHeight = Top() - Bottom();
+    if (depth <= 0.0f) depth = authoredHeight;
+    // The height divides the depth rule: a band without one would give every object a NaN
+    // or infinite z, so it keeps the height of its authored box instead.
+    if (!(height > 0.0f)) {
+        float fallback = authoredHeight > 0.0f ? authoredHeight : 1.0f;
+        GetEngine().GetLog().Error("Floor band height " + std::to_string(height) + " is not above 0; using " +
+                                       std::to_string(fallback),
+                                   GetNode()->Name(), GetNode()->GetInstanceID());
+        height = fallback;
+    }
     startZ = GetNode()->Position().z - depth;
     if (auto* box = MainCollider()) {
         box->SetSize({width, height});
