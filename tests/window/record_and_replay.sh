@@ -3,23 +3,20 @@
 # the floor with the mouse as a person would, records the session, and replays the
 # recording headless twice: both replays must dump the same state, with the mug on the
 # floor as in the window.
+#
+# usage: record_and_replay.sh POLICE_STATION
+# (the script calls itself with --in-display OUT inside the virtual display)
 set -eu
-exe=$1
-if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "xvfb-run and xdotool are needed (scripts/install-deps.sh installs them)"
-  exit 77
-fi
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
 
-session() {
+if [ "${1:-}" = "--in-display" ]; then
+  exe=$2 out=$3
   "$exe" --quiet --frames 240 --record "$out/recorded.json" --dump-state "$out/window.json" >"$out/window.log" 2>&1 &
-  local pid=$! wid=
+  pid=$! wid=
   for _ in $(seq 100); do
     wid=$(xdotool search --name "Monster Police Station" 2>/dev/null | head -n 1) && [ -n "$wid" ] && break
     sleep 0.1
   done
-  [ -n "$wid" ] || { echo "no window appeared"; cat "$out/window.log"; return 1; }
+  [ -n "$wid" ] || { echo "no window appeared"; cat "$out/window.log"; exit 1; }
   sleep 0.5
   # The 1280 x 720 window shows the 1920 x 1080 screen at two thirds: the mug stands at (20, 185).
   xdotool mousemove --window "$wid" 20 185 mousedown 1
@@ -29,10 +26,18 @@ session() {
   done
   xdotool mouseup 1
   wait "$pid"
-}
-export -f session
-export exe out
-xvfb-run -a -s "-screen 0 1280x720x24" bash -c session
+  exit
+fi
+
+exe=$1
+if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
+  echo "xvfb-run and xdotool are needed (scripts/install-deps.sh installs them)"
+  exit 77
+fi
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+xvfb-run -a -s "-screen 0 1280x720x24" bash "$0" --in-display "$exe" "$out"
 grep -q '"path": "Front Office/Mug"' "$out/window.json" || { echo "the mug did not reach the floor in the window"; exit 1; }
 grep -q '"type":"down","pointer":-1' "$out/recorded.json" || { echo "no mouse press was recorded"; exit 1; }
 
