@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
 #include "framework/core/id.h"
 #include "framework/entities/i_object.h"
 #include "framework/stub.h"
@@ -14,15 +13,14 @@
 #include "framework/systems/interactive_system.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/camera.h"
-#include "platform/engine/content_check.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/node.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene.h"
-#include "platform/engine/screen_loader.h"
 #include "platform/headless/headless_backend.h"
 #include "world/ground/i_e_ground.h"
+#include "screen_fixture.h"
 #include "world/props/i_o_simple.h"
 
 namespace scenario_testing {
@@ -52,12 +50,8 @@ protected:
     static constexpr float ROOM_RIGHT = 21.0f;
 
     void SetUp() override {
-        app::RegisterComponents();
-        engine::AddDocumentRoots(engine.GetResources(), MPS_CONTENT_DIR);
-        engine.GetResources().AddRoot(MPS_BUILD_CONTENT_DIR);
         engine.SetScreenSize({1920, 1080});
-        engine.Screens().SetBuildList({"Scenes/FrontOffice"});
-        ASSERT_TRUE(engine.Screens().LoadScreen(0));
+        ASSERT_TRUE(scenarios::LoadScreen(engine, "Scenes/FrontOffice"));
         engine::Node* roomNode = engine.ActiveScene().FindRoot("Front Office");
         ASSERT_NE(roomNode, nullptr);
         room = roomNode->GetComponent<Core::Systems::InteractiveSystem>();

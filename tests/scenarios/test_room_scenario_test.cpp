@@ -14,6 +14,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/screen_loader.h"
 #include "platform/headless/headless_backend.h"
+#include "screen_fixture.h"
 
 namespace {
 
@@ -26,11 +27,7 @@ protected:
     Core::Systems::InteractiveSystem* room = nullptr;
 
     void SetUp() override {
-        app::RegisterComponents();
-        engine::AddDocumentRoots(engine.GetResources(), MPS_CONTENT_DIR);
-        engine.GetResources().AddRoot(MPS_BUILD_CONTENT_DIR);
-        engine.Screens().SetBuildList({"Scenes/TestRoom"});
-        ASSERT_TRUE(engine.Screens().LoadScreen(0));
+        ASSERT_TRUE(scenarios::LoadScreen(engine, "Scenes/TestRoom"));
         engine::Node* roomNode = engine.ActiveScene().FindRoot("Test Room");
         ASSERT_NE(roomNode, nullptr);
         room = roomNode->GetComponent<Core::Systems::InteractiveSystem>();
