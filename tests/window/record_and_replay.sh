@@ -10,7 +10,10 @@ set -eu
 
 if [ "${1:-}" = "--in-display" ]; then
   exe=$2 out=$3
-  "$exe" --quiet --frames 240 --record "$out/recorded.json" --dump-state "$out/window.json" >"$out/window.log" 2>&1 &
+  # The display's own libraries (dbus, the GL driver) keep a few allocations to the end of
+  # the process; in a sanitizer build they are not this program's leaks. The headless
+  # replays below are still checked for leaks.
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$exe" --quiet --frames 240 --record "$out/recorded.json" --dump-state "$out/window.json" >"$out/window.log" 2>&1 &
   pid=$! wid=
   for _ in $(seq 100); do
     wid=$(xdotool search --name "Monster Police Station" 2>/dev/null | head -n 1) && [ -n "$wid" ] && break
@@ -25,7 +28,7 @@ if [ "${1:-}" = "--in-display" ]; then
     sleep 0.03
   done
   xdotool mouseup 1
-  wait "$pid"
+  wait "$pid" || { echo "the window run failed:"; cat "$out/window.log"; exit 1; }
   exit
 fi
 
