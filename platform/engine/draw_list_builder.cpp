@@ -83,23 +83,26 @@ void DrawListBuilder::Collect(const Node& node, uint32_t group) {
     uint32_t inner = group;
     float z = 0.0f;
     bool haveZ = false;
+    // A NaN depth would break the sort's ordering; no camera sees such a node anyway. Its
+    // children are NaN deep too and are left out one by one.
+    auto depthUsable = [&] {
+        if (!haveZ) {
+            z = node.Position().z;
+            haveZ = true;
+        }
+        return !std::isnan(z);
+    };
     // The group first, so that the node's own sprites belong to it.
     for (size_t i = 0; i < count; ++i) {
         const auto* sorting = dynamic_cast<const SortingGroup*>(node.ComponentAt(i));
-        if (!sorting || !sorting->IsActiveAndEnabled()) continue;
-        z = node.Position().z;
-        haveZ = true;
+        if (!sorting || !sorting->IsActiveAndEnabled() || !depthUsable()) continue;
         inner = ++groupCount_;
         entries_.push_back({sorting->sortingOrder, z, sequence_++, group, inner, nullptr});
         break;
     }
     for (size_t i = 0; i < count; ++i) {
         const auto* sprite = dynamic_cast<const SpriteRenderer*>(node.ComponentAt(i));
-        if (!sprite || !sprite->IsActiveAndEnabled()) continue;
-        if (!haveZ) {
-            z = node.Position().z;
-            haveZ = true;
-        }
+        if (!sprite || !sprite->IsActiveAndEnabled() || !depthUsable()) continue;
         entries_.push_back({sprite->sortingOrder, z, sequence_++, inner, 0, sprite});
     }
     const size_t children = node.ChildCount();

@@ -1,5 +1,6 @@
 #include "platform/engine/draw_list_builder.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -221,6 +222,8 @@ TEST_F(DrawListTest, OnlyWhatTheCameraSeesIsDrawn) {
     Sprite("on an inactive node", {0, 0, 0})->GetNode()->SetActive(false);
     SpriteRenderer* blank = Sprite("no picture", {0, 0, 0});
     blank->sprite.clear();
+    for (int i = 0; i < 40; ++i) Sprite("lost", {0, 0, std::nanf("")}, i % 3);  // bad data sorts safely
+    Sprite("nowhere", {std::nanf(""), 0, 0});
     EXPECT_EQ(Order(), (std::vector<std::string>{"seen", "at the edge"}));
 }
 
