@@ -178,6 +178,9 @@ void DrawListBuilder::EmitSprite(const SpriteRenderer& sprite, int32_t order, fl
 
 bool DrawListBuilder::PlaceQuad(DrawItem& item, const Rect& rect, const Affine2& toScreen, const Rect& view) {
     const Vector2 size = rect.Size();
+    // A rectangle squeezed past zero (a sizeDelta larger than its anchors' span) shows nothing,
+    // as it catches no pointer.
+    if (!(size.x > 0.0f) || !(size.y > 0.0f)) return false;
     const Vector2 across = toScreen.ApplyVector({size.x, 0.0f});
     const Vector2 up = toScreen.ApplyVector({0.0f, size.y});
     const float width = across.Length(), height = up.Length();
@@ -239,7 +242,7 @@ void DrawListBuilder::EmitGraphic(const UiPlacement& placed, const Canvas& canva
         // Letters stand upright in the rectangle, so their size follows its vertical scale.
         const float scale = map.ApplyVector({0.0f, 1.0f}).Length();
         item.kind = DrawKind::Text;
-        item.font = FontIndex(text->font);
+        item.font = FontIndex(text->font.empty() ? std::string(Text::DEFAULT_FONT) : text->font);
         item.fontSize = text->fontSize * scale;
         item.lineSpacing = text->lineSpacing;
         item.alignment = text->alignment;

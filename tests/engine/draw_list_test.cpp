@@ -305,6 +305,14 @@ TEST_F(DrawListUiTest, TheUserInterfaceIsAPassAfterTheCamerasInHierarchyOrder) {
     EXPECT_EQ(raw.kind, DrawKind::RawImage);
     EXPECT_EQ(raw.source.min, (Vector2{256, 128}));
     EXPECT_EQ(raw.source.max, (Vector2{512, 256}));
+
+    // What cannot be shown is left out: a picture that is not there, a texture not yet
+    // downloaded, a rectangle squeezed to a negative width.
+    picture->sprite = "Sprites/Missing";
+    thumb->texture = "Thumbs/not yet";
+    panel->GetNode()->GetComponent<RectTransform>()->sizeDelta = {-10, 400};
+    const DrawList& after = builder.Build();
+    EXPECT_EQ(after.passes[1].itemCount, 0u);
 }
 
 TEST_F(DrawListUiTest, TextCarriesItsRunsFontSizesAndRectangle) {
