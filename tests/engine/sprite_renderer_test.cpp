@@ -100,5 +100,19 @@ TEST_F(SpriteRendererTest, ChangingThePicturePathChangesTheSize) {
     ExpectRect(sprite->Bounds(), {9.75f, 1}, {10.25f, 1.8f});
 }
 
+TEST_F(SpriteRendererTest, ASourceRectangleSizesTheBoundsAndIsCutToThePicture) {
+    sprite->sourceRect = {{0, 0}, {100, 100}};  // the bottom left 1 x 1 units of the picture
+    ExpectRect(sprite->Bounds(), {9.5f, 1}, {10.5f, 2});
+    sprite->sourceRect = {{150, 300}, {400, 900}};  // reaches past the picture: 50 x 50 is left
+    ExpectRect(sprite->SourceRect(), {150, 300}, {200, 350});
+    ExpectRect(sprite->Bounds(), {9.75f, 1}, {10.25f, 1.5f});
+
+    MemoryLogSink log(engine.GetLog());
+    sprite->sourceRect = {{500, 0}, {600, 100}};  // wholly outside: nothing to draw
+    ExpectRect(sprite->Bounds(), {10, 1}, {10, 1});
+    sprite->Bounds();
+    EXPECT_EQ(log.Count("sourceRect lies outside"), 1u);
+}
+
 }  // namespace
 }  // namespace engine
