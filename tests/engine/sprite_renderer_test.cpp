@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/document.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/engine_components.h"
 #include "platform/engine/log.h"
 #include "platform/engine/node.h"
 #include "platform/engine/resources.h"
@@ -112,6 +114,22 @@ TEST_F(SpriteRendererTest, ASourceRectangleSizesTheBoundsAndIsCutToThePicture) {
     ExpectRect(sprite->Bounds(), {10, 1}, {10, 1});
     sprite->Bounds();
     EXPECT_EQ(log.Count("sourceRect lies outside"), 1u);
+}
+
+TEST_F(SpriteRendererTest, ASourceRectangleIsAuthoredAsCornerAndSize) {
+    RegisterEngineComponents();
+    Documents documents(engine);
+    MemoryLogSink log(engine.GetLog());
+    const auto Load = [&](const char* rect) {
+        const std::string json = std::string(R"({"name": "s", "components": [{"type": "SpriteRenderer", "fields": {"sourceRect": )") +
+                                 rect + "}}]}";
+        LoadResult loaded = documents.InstantiateText(json, "sprite");
+        return loaded ? loaded.node->GetComponent<SpriteRenderer>()->sourceRect : Rect{{-1, -1}, {-1, -1}};
+    };
+    ExpectRect(Load("[10, 20, 30, 40]"), {10, 20}, {40, 60});
+    ExpectRect(Load("[1, 2, -3, 4]"), {0, 0}, {0, 0});  // a negative size keeps the default
+    ExpectRect(Load("[1, 2, 3]"), {0, 0}, {0, 0});
+    EXPECT_EQ(log.Count("sourceRect must be four"), 2u);
 }
 
 }  // namespace
