@@ -2,7 +2,6 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
-#include "platform/engine/graphic.h"
 #include "platform/engine/log.h"
 #include "platform/engine/named_operations.h"
 #include "platform/engine/node.h"

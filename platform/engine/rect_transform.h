@@ -73,6 +73,11 @@ public:
 
 protected:
     uint8_t UpdateMask() const override { return NO_UPDATES; }
+
+private:
+    /// The current layout (own rectangle, map to canvas units) and the canvas it is in;
+    /// without a canvas, the rectangle for an empty parent and null.
+    const Canvas* Placement(Rect& rect, Affine2& toCanvas) const;
 };
 
 }  // namespace engine
