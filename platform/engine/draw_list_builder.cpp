@@ -19,11 +19,6 @@ namespace engine {
 
 namespace {
 
-Affine2 NodeToWorld(const Node& node) {
-    return Affine2::FromBasis(node.TransformPoint({0.0f, 0.0f, 0.0f}).XY(), node.TransformPoint({1.0f, 0.0f, 0.0f}).XY(),
-                              node.TransformPoint({0.0f, 1.0f, 0.0f}).XY());
-}
-
 // The largest rectangle of the picture's aspect centred in `rect`.
 Rect FitAspect(const Rect& rect, Vector2 picture) {
     const Vector2 size = rect.Size();
@@ -162,7 +157,7 @@ void DrawListBuilder::EmitSprite(const SpriteRenderer& sprite, int32_t order, fl
     if (local.min == local.max) return;
     DrawItem item;
     item.kind = DrawKind::Sprite;
-    if (!PlaceQuad(item, local, worldToScreen * NodeToWorld(*sprite.GetNode()), view)) return;
+    if (!PlaceQuad(item, local, worldToScreen * UiSystem::NodeToWorld(*sprite.GetNode()), view)) return;
     item.flipX = item.flipX != sprite.flipX;
     item.flipY = sprite.flipY;
     item.texture = TextureIndex(sprite.sprite);
