@@ -2,7 +2,6 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
-#include "platform/engine/graphic.h"
 #include "platform/engine/log.h"
 #include "platform/engine/named_operations.h"
 #include "platform/engine/node.h"
@@ -28,7 +27,7 @@ void Button::Awake() {
                                          GetNode()->Name(), GetInstanceID());
 }
 
-void Button::OnDisable() { pressed_ = false; }
+void Button::OnDisable() { press_.Cancel(); }
 
 void Button::Click() {
     if (!IsInteractable()) return;
@@ -63,20 +62,10 @@ void Button::CallBindings() {
     }
 }
 
-bool Button::IsUnder(Vector2 screenPosition) const {
-    return GetEngine().Ui().IsOver(*GetNode(), screenPosition);
-}
-
-void Button::OnPointerDown(const PointerEventData& data) {
-    if (pressed_ || !IsInteractable()) return;
-    pressed_ = true;
-    pressPointer_ = data.pointerId;
-}
+void Button::OnPointerDown(const PointerEventData& data) { press_.Down(data, IsInteractable()); }
 
 void Button::OnPointerUp(const PointerEventData& data) {
-    if (!pressed_ || data.pointerId != pressPointer_) return;
-    pressed_ = false;
-    if (IsUnder(data.position)) Click();
+    if (press_.Up(data) && GetEngine().Ui().IsOver(*GetNode(), data.position)) Click();
 }
 
 void Button::Fields(FieldVisitor& visitor) {

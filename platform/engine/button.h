@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/control_press.h"
 #include "platform/engine/listener_list.h"
 #include "platform/engine/pointer_event.h"
 #include "platform/engine/ref.h"
@@ -57,13 +58,10 @@ protected:
     uint8_t UpdateMask() const override { return NO_UPDATES; }
 
 private:
-    /// True when the pointer at this screen position is over the button.
-    bool IsUnder(Vector2 screenPosition) const;
     void CallBindings();
 
     ListenerList<> listeners_;
-    bool pressed_ = false;
-    int pressPointer_ = 0;
+    ControlPress press_;
 };
 
 }  // namespace engine

@@ -7,8 +7,6 @@
 
 namespace engine {
 
-class Camera;
-
 /// The root of a user-interface tree: the graphics beneath it (Image, RawImage, Text) are
 /// laid out by their RectTransforms inside the canvas's rectangle and drawn in hierarchy
 /// order, later siblings in front.

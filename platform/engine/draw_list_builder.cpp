@@ -19,11 +19,6 @@ namespace engine {
 
 namespace {
 
-Affine2 NodeToWorld(const Node& node) {
-    return Affine2::FromBasis(node.TransformPoint({0.0f, 0.0f, 0.0f}).XY(), node.TransformPoint({1.0f, 0.0f, 0.0f}).XY(),
-                              node.TransformPoint({0.0f, 1.0f, 0.0f}).XY());
-}
-
 // The largest rectangle of the picture's aspect centred in `rect`.
 Rect FitAspect(const Rect& rect, Vector2 picture) {
     const Vector2 size = rect.Size();
@@ -83,23 +78,26 @@ void DrawListBuilder::Collect(const Node& node, uint32_t group) {
     uint32_t inner = group;
     float z = 0.0f;
     bool haveZ = false;
+    // A NaN depth would break the sort's ordering; no camera sees such a node anyway. Its
+    // children are NaN deep too and are left out one by one.
+    auto depthUsable = [&] {
+        if (!haveZ) {
+            z = node.Position().z;
+            haveZ = true;
+        }
+        return !std::isnan(z);
+    };
     // The group first, so that the node's own sprites belong to it.
     for (size_t i = 0; i < count; ++i) {
         const auto* sorting = dynamic_cast<const SortingGroup*>(node.ComponentAt(i));
-        if (!sorting || !sorting->IsActiveAndEnabled()) continue;
-        z = node.Position().z;
-        haveZ = true;
+        if (!sorting || !sorting->IsActiveAndEnabled() || !depthUsable()) continue;
         inner = ++groupCount_;
         entries_.push_back({sorting->sortingOrder, z, sequence_++, group, inner, nullptr});
         break;
     }
     for (size_t i = 0; i < count; ++i) {
         const auto* sprite = dynamic_cast<const SpriteRenderer*>(node.ComponentAt(i));
-        if (!sprite || !sprite->IsActiveAndEnabled()) continue;
-        if (!haveZ) {
-            z = node.Position().z;
-            haveZ = true;
-        }
+        if (!sprite || !sprite->IsActiveAndEnabled() || !depthUsable()) continue;
         entries_.push_back({sprite->sortingOrder, z, sequence_++, inner, 0, sprite});
     }
     const size_t children = node.ChildCount();
@@ -159,7 +157,7 @@ void DrawListBuilder::EmitSprite(const SpriteRenderer& sprite, int32_t order, fl
     if (local.min == local.max) return;
     DrawItem item;
     item.kind = DrawKind::Sprite;
-    if (!PlaceQuad(item, local, worldToScreen * NodeToWorld(*sprite.GetNode()), view)) return;
+    if (!PlaceQuad(item, local, worldToScreen * UiSystem::NodeToWorld(*sprite.GetNode()), view)) return;
     item.flipX = item.flipX != sprite.flipX;
     item.flipY = sprite.flipY;
     item.texture = TextureIndex(sprite.sprite);
@@ -175,6 +173,9 @@ void DrawListBuilder::EmitSprite(const SpriteRenderer& sprite, int32_t order, fl
 
 bool DrawListBuilder::PlaceQuad(DrawItem& item, const Rect& rect, const Affine2& toScreen, const Rect& view) {
     const Vector2 size = rect.Size();
+    // A rectangle squeezed past zero (a sizeDelta larger than its anchors' span) shows nothing,
+    // as it catches no pointer.
+    if (!(size.x > 0.0f) || !(size.y > 0.0f)) return false;
     const Vector2 across = toScreen.ApplyVector({size.x, 0.0f});
     const Vector2 up = toScreen.ApplyVector({0.0f, size.y});
     const float width = across.Length(), height = up.Length();
@@ -236,7 +237,7 @@ void DrawListBuilder::EmitGraphic(const UiPlacement& placed, const Canvas& canva
         // Letters stand upright in the rectangle, so their size follows its vertical scale.
         const float scale = map.ApplyVector({0.0f, 1.0f}).Length();
         item.kind = DrawKind::Text;
-        item.font = FontIndex(text->font);
+        item.font = FontIndex(text->font.empty() ? std::string(Text::DEFAULT_FONT) : text->font);
         item.fontSize = text->fontSize * scale;
         item.lineSpacing = text->lineSpacing;
         item.alignment = text->alignment;

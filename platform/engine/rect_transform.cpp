@@ -1,5 +1,7 @@
 #include "platform/engine/rect_transform.h"
 
+#include <vector>
+
 #include "platform/engine/camera.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
@@ -27,6 +29,11 @@ void PlaceUnder(const Canvas& canvas, const Node& node, Rect& rect, Affine2& toC
 }  // namespace
 
 RectTransform::RectTransform(Node& node) : Component(node) {}
+
+RectTransform* RectTransform::GetOrAdd(Node& node) {
+    if (RectTransform* own = node.GetComponent<RectTransform>()) return own;
+    return node.AddComponent<RectTransform>();
+}
 
 Rect RectTransform::RectIn(Vector2 parentSize) const {
     const Vector2 size{parentSize.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
@@ -59,35 +66,41 @@ void RectTransform::Place(const Node& child, const Rect& parentRect, const Affin
 
 Canvas* RectTransform::GetCanvas() const { return Canvas::RootOf(*GetNode()); }
 
-Rect RectTransform::GetRect() const {
+const Canvas* RectTransform::Placement(Rect& rect, Affine2& toCanvas) const {
     const Canvas* canvas = GetCanvas();
-    if (!canvas) return RectIn({0.0f, 0.0f});
+    if (canvas) {
+        PlaceUnder(*canvas, *GetNode(), rect, toCanvas);
+    } else {
+        rect = RectIn({0.0f, 0.0f});
+        toCanvas = {};
+    }
+    return canvas;
+}
+
+Rect RectTransform::GetRect() const {
     Rect rect;
     Affine2 toCanvas;
-    PlaceUnder(*canvas, *GetNode(), rect, toCanvas);
+    Placement(rect, toCanvas);
     return rect;
 }
 
 Affine2 RectTransform::ToCanvas() const {
-    const Canvas* canvas = GetCanvas();
-    if (!canvas) return {};
     Rect rect;
     Affine2 toCanvas;
-    PlaceUnder(*canvas, *GetNode(), rect, toCanvas);
+    Placement(rect, toCanvas);
     return toCanvas;
 }
 
 Rect RectTransform::CanvasRect() const {
-    const Canvas* canvas = GetCanvas();
-    if (!canvas) return {};
     Rect rect;
     Affine2 toCanvas;
-    PlaceUnder(*canvas, *GetNode(), rect, toCanvas);
-    return toCanvas.Bounds(rect);
+    return Placement(rect, toCanvas) ? toCanvas.Bounds(rect) : Rect{};
 }
 
 Rect RectTransform::ScreenRect(const Camera* camera) const {
-    const Canvas* canvas = GetCanvas();
+    Rect rect;
+    Affine2 toCanvas;
+    const Canvas* canvas = Placement(rect, toCanvas);
     if (!canvas) return {};
     if (!canvas->IsOverlay() && !camera) {
         std::vector<Camera*> cameras;
@@ -97,9 +110,6 @@ Rect RectTransform::ScreenRect(const Camera* camera) const {
     }
     Affine2 toScreen;
     if (!UiSystem::CanvasToScreen(*canvas, camera, toScreen)) return {};
-    Rect rect;
-    Affine2 toCanvas;
-    PlaceUnder(*canvas, *GetNode(), rect, toCanvas);
     return (toScreen * toCanvas).Bounds(rect);
 }
 

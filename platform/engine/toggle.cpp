@@ -42,18 +42,12 @@ void Toggle::Click() {
 
 void Toggle::Awake() { ShowGraphic(); }
 
-void Toggle::OnDisable() { pressed_ = false; }
+void Toggle::OnDisable() { press_.Cancel(); }
 
-void Toggle::OnPointerDown(const PointerEventData& data) {
-    if (pressed_ || !IsInteractable()) return;
-    pressed_ = true;
-    pressPointer_ = data.pointerId;
-}
+void Toggle::OnPointerDown(const PointerEventData& data) { press_.Down(data, IsInteractable()); }
 
 void Toggle::OnPointerUp(const PointerEventData& data) {
-    if (!pressed_ || data.pointerId != pressPointer_) return;
-    pressed_ = false;
-    if (GetEngine().Ui().IsOver(*GetNode(), data.position)) Click();
+    if (press_.Up(data) && GetEngine().Ui().IsOver(*GetNode(), data.position)) Click();
 }
 
 void Toggle::Fields(FieldVisitor& visitor) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/control_press.h"
 #include "platform/engine/listener_list.h"
 #include "platform/engine/pointer_event.h"
 #include "platform/engine/ref.h"
@@ -59,8 +60,7 @@ private:
 
     bool isOn_ = true;
     ListenerList<bool> listeners_;
-    bool pressed_ = false;
-    int pressPointer_ = 0;
+    ControlPress press_;
 };
 
 }  // namespace engine

@@ -90,12 +90,13 @@ bool UiSystem::CanvasToScreen(const Canvas& canvas, const Camera* camera, Affine
     }
     Affine2 worldToScreen;
     if (!camera || !WorldToScreen(*camera, worldToScreen)) return false;
-    const Node& node = *canvas.GetNode();
-    const Affine2 toWorld = Affine2::FromBasis(node.TransformPoint({0.0f, 0.0f, 0.0f}).XY(),
-                                               node.TransformPoint({1.0f, 0.0f, 0.0f}).XY(),
-                                               node.TransformPoint({0.0f, 1.0f, 0.0f}).XY());
-    out = worldToScreen * toWorld;
+    out = worldToScreen * NodeToWorld(*canvas.GetNode());
     return true;
+}
+
+Affine2 UiSystem::NodeToWorld(const Node& node) {
+    return Affine2::FromBasis(node.TransformPoint({0.0f, 0.0f, 0.0f}).XY(), node.TransformPoint({1.0f, 0.0f, 0.0f}).XY(),
+                              node.TransformPoint({0.0f, 1.0f, 0.0f}).XY());
 }
 
 bool UiSystem::SeesCanvas(const Camera& camera, const Canvas& canvas) {

@@ -50,6 +50,8 @@ public:
     static bool CanvasToScreen(const Canvas& canvas, const Camera* camera, Affine2& out);
     /// The map from world units to the camera's screen pixels; false for an empty view.
     static bool WorldToScreen(const Camera& camera, Affine2& out);
+    /// The map from a node's local space to world units (x and y).
+    static Affine2 NodeToWorld(const Node& node);
 
     /// True when the camera sees a world-space canvas (its node's z between its clip planes).
     static bool SeesCanvas(const Camera& camera, const Canvas& canvas);

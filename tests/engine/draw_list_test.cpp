@@ -1,5 +1,6 @@
 #include "platform/engine/draw_list_builder.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -26,13 +27,15 @@ bool gCountAllocations = false;
 size_t gAllocations = 0;
 }  // namespace
 
-void* operator new(std::size_t size) {
+// Kept out of line: inlined into a caller, gcc's -Wmismatched-new-delete takes the free()
+// below for a mismatch with the caller's new.
+[[gnu::noinline]] void* operator new(std::size_t size) {
     if (gCountAllocations) ++gAllocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace engine {
 namespace {
@@ -221,6 +224,8 @@ TEST_F(DrawListTest, OnlyWhatTheCameraSeesIsDrawn) {
     Sprite("on an inactive node", {0, 0, 0})->GetNode()->SetActive(false);
     SpriteRenderer* blank = Sprite("no picture", {0, 0, 0});
     blank->sprite.clear();
+    for (int i = 0; i < 40; ++i) Sprite("lost", {0, 0, std::nanf("")}, i % 3);  // bad data sorts safely
+    Sprite("nowhere", {std::nanf(""), 0, 0});
     EXPECT_EQ(Order(), (std::vector<std::string>{"seen", "at the edge"}));
 }
 
@@ -302,6 +307,14 @@ TEST_F(DrawListUiTest, TheUserInterfaceIsAPassAfterTheCamerasInHierarchyOrder) {
     EXPECT_EQ(raw.kind, DrawKind::RawImage);
     EXPECT_EQ(raw.source.min, (Vector2{256, 128}));
     EXPECT_EQ(raw.source.max, (Vector2{512, 256}));
+
+    // What cannot be shown is left out: a picture that is not there, a texture not yet
+    // downloaded, a rectangle squeezed to a negative width.
+    picture->sprite = "Sprites/Missing";
+    thumb->texture = "Thumbs/not yet";
+    panel->GetNode()->GetComponent<RectTransform>()->sizeDelta = {-10, 400};
+    const DrawList& after = builder.Build();
+    EXPECT_EQ(after.passes[1].itemCount, 0u);
 }
 
 TEST_F(DrawListUiTest, TextCarriesItsRunsFontSizesAndRectangle) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/document.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/engine_components.h"
 #include "platform/engine/log.h"
 #include "platform/engine/node.h"
 #include "platform/engine/resources.h"
@@ -98,6 +100,36 @@ TEST_F(SpriteRendererTest, ChangingThePicturePathChangesTheSize) {
     ExpectRect(sprite->Bounds(), {9, 1}, {11, 4.5f});
     sprite->sprite = "Sprites/Cup";
     ExpectRect(sprite->Bounds(), {9.75f, 1}, {10.25f, 1.8f});
+}
+
+TEST_F(SpriteRendererTest, ASourceRectangleSizesTheBoundsAndIsCutToThePicture) {
+    sprite->sourceRect = {{0, 0}, {100, 100}};  // the bottom left 1 x 1 units of the picture
+    ExpectRect(sprite->Bounds(), {9.5f, 1}, {10.5f, 2});
+    sprite->sourceRect = {{150, 300}, {400, 900}};  // reaches past the picture: 50 x 50 is left
+    ExpectRect(sprite->SourceRect(), {150, 300}, {200, 350});
+    ExpectRect(sprite->Bounds(), {9.75f, 1}, {10.25f, 1.5f});
+
+    MemoryLogSink log(engine.GetLog());
+    sprite->sourceRect = {{500, 0}, {600, 100}};  // wholly outside: nothing to draw
+    ExpectRect(sprite->Bounds(), {10, 1}, {10, 1});
+    sprite->Bounds();
+    EXPECT_EQ(log.Count("sourceRect lies outside"), 1u);
+}
+
+TEST_F(SpriteRendererTest, ASourceRectangleIsAuthoredAsCornerAndSize) {
+    RegisterEngineComponents();
+    Documents documents(engine);
+    MemoryLogSink log(engine.GetLog());
+    const auto Load = [&](const char* rect) {
+        const std::string json = std::string(R"({"name": "s", "components": [{"type": "SpriteRenderer", "fields": {"sourceRect": )") +
+                                 rect + "}}]}";
+        LoadResult loaded = documents.InstantiateText(json, "sprite");
+        return loaded ? loaded.node->GetComponent<SpriteRenderer>()->sourceRect : Rect{{-1, -1}, {-1, -1}};
+    };
+    ExpectRect(Load("[10, 20, 30, 40]"), {10, 20}, {40, 60});
+    ExpectRect(Load("[1, 2, -3, 4]"), {0, 0}, {0, 0});  // a negative size keeps the default
+    ExpectRect(Load("[1, 2, 3]"), {0, 0}, {0, 0});
+    EXPECT_EQ(log.Count("sourceRect must be four"), 2u);
 }
 
 }  // namespace

@@ -156,5 +156,17 @@ TEST_F(UiLayoutTest, OutsideACanvasThereIsNoLayout) {
     EXPECT_EQ(inside->GetCanvas(), nullptr);
 }
 
+TEST_F(UiLayoutTest, AControlMadeInCodeGetsItsRectangleOnce) {
+    engine.SetScreenSize({1920, 1080});
+    Node* button = engine.CreateNode("MoreApps", canvas->GetNode());
+    // Without a RectTransform the node fills the canvas; with the added one it is centred.
+    RectTransform* rect = RectTransform::GetOrAdd(*button);
+    EXPECT_EQ(RectTransform::GetOrAdd(*button), rect);
+    EXPECT_EQ(button->ComponentCount(), 1u);
+    ExpectRect(rect->ScreenRect(), {910, 490}, {1010, 590});
+    rect->anchorMin = rect->anchorMax = rect->pivot = {1, 0};  // flush in the bottom right corner
+    ExpectRect(rect->ScreenRect(), {1820, 0}, {1920, 100});
+}
+
 }  // namespace
 }  // namespace engine
