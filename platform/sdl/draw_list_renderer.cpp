@@ -165,9 +165,9 @@ TTF_Font* DrawListRenderer::Font(const engine::DrawList& list, int32_t index, in
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     const std::string& path = list.fonts[index];
     // A bold face of its own where the font has one, else SDL_ttf's emboldening.
-    std::string file = bold ? FindFile(path + "-Bold", ".ttf") : std::string();
+    std::string file = bold ? FindFont(path + "-Bold") : std::string();
     bool ownBold = !file.empty();
-    if (file.empty()) file = FindFile(path, ".ttf");
+    if (file.empty()) file = FindFont(path);
     TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
     if (!font) {
         WarnOnce("cannot draw text in the font '" + path + "'");
@@ -178,13 +178,9 @@ TTF_Font* DrawListRenderer::Font(const engine::DrawList& list, int32_t index, in
     return font;
 }
 
-std::string DrawListRenderer::FindFile(const std::string& path, const char* extension) const {
-    for (const std::filesystem::path& root : resources_.Roots()) {
-        std::filesystem::path file = root / (path + extension);
-        std::error_code error;
-        if (std::filesystem::is_regular_file(file, error)) return file.string();
-    }
-    return {};
+std::string DrawListRenderer::FindFont(const std::string& path) const {
+    std::optional<std::filesystem::path> file = resources_.Find(path, engine::ResourceKind::Font);
+    return file ? file->string() : std::string();
 }
 
 void DrawListRenderer::WarnOnce(const std::string& what) {

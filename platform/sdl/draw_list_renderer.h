@@ -59,7 +59,8 @@ private:
     void DrawPicture(const engine::DrawItem& item, const engine::DrawList& list, const Letterbox& box);
     void DrawText(const engine::DrawItem& item, const engine::DrawList& list, const Letterbox& box);
     void ForgetUnusedLabels();
-    std::string FindFile(const std::string& path, const char* extension) const;
+    /// The font file of a resource path; empty when there is none.
+    std::string FindFont(const std::string& path) const;
     void WarnOnce(const std::string& what);
 
     SDL_Renderer* renderer_;

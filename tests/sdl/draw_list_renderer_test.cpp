@@ -149,6 +149,40 @@ TEST_F(DrawListRendererTest, APassDrawsOnlyInsideItsRectangleAndAMissingPictureI
     EXPECT_EQ(logged.Count("cannot draw the picture 'Test/Missing'"), 1u);
 }
 
+TEST_F(DrawListRendererTest, ALabelIsDrawnInTheGameFontInsideItsRectangle) {
+    resources.AddRoot(MPS_BUILD_CONTENT_DIR);
+    list.fonts = {"Fonts/Quicksand"};
+    list.text = "Hello";
+    engine::DrawTextRun run;
+    run.length = 5;
+    run.pixelSize = 200;
+    run.bold = true;
+    list.textRuns.push_back(run);
+    DrawItem label;
+    label.kind = DrawKind::Text;
+    label.font = 0;
+    label.center = {960, 540};
+    label.size = {1600, 300};
+    label.alignment = engine::TextAlignment::MiddleCenter;
+    label.color = Color{1, 1, 1, 1};
+    label.runCount = 1;
+    Add(label);
+    DrawListRenderer drawer(renderer, resources, log);
+    Draw(drawer);
+
+    int lit = 0, litOutside = 0;
+    for (float y = 5; y < 1080; y += 10) {
+        for (float x = 5; x < 1920; x += 10) {
+            bool inside = x > 160 && x < 1760 && y > 390 && y < 690;
+            if (At(x, y) == Rgb{0, 0, 255}) continue;
+            (inside ? lit : litOutside) += 1;
+        }
+    }
+    EXPECT_GT(lit, 40) << "letters drawn";
+    EXPECT_EQ(litOutside, 0);
+    EXPECT_EQ(logged.Count("cannot draw text"), 0u);
+}
+
 TEST_F(DrawListRendererTest, AScreenshotIsAPngOfTheAskedSizeWithTheFrameLetterboxed) {
     Add(Picture({960, 540}, {1920, 1080}));
     std::filesystem::path file = root / "shot.png";
