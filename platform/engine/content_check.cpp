@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/engine/animation_library.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr const char* SCREENS_FOLDER = "Scenes";
 constexpr const char* TEMPLATES_FOLDER = "Templates";
+constexpr const char* ANIMATIONS_FOLDER = "Animations";
 
 // The resource paths of the .json files below `folder`, relative to `root`, sorted.
 std::vector<std::string> DocumentPaths(const std::filesystem::path& root, const std::filesystem::path& folder,
@@ -56,6 +58,16 @@ std::vector<DocumentError> ValidateContentFolder(Engine& engine, const std::file
         if (auto error = documents.Validate(path, DocumentKind::Screen)) errors.push_back(*error);
     for (const std::string& path : DocumentPaths(folder / TEMPLATES_FOLDER, folder / TEMPLATES_FOLDER, errors))
         if (auto error = documents.Validate(path, DocumentKind::Template)) errors.push_back(*error);
+    AnimationLibrary animations(resources, engine.GetLog());
+    for (const std::string& path : DocumentPaths(folder, folder / ANIMATIONS_FOLDER, errors)) {
+        auto error = animations.Validate(path);
+        // A state machine refused for a broken clip repeats the clip's own refusal.
+        if (!error) continue;
+        auto same = [&](const DocumentError& e) {
+            return e.file == error->file && e.jsonPath == error->jsonPath && e.message == error->message;
+        };
+        if (std::find_if(errors.begin(), errors.end(), same) == errors.end()) errors.push_back(*error);
+    }
     return errors;
 }
 

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class AnimationLibrary;
+class AudioSystem;
 class Component;
 class EventSystem;
 class Log;
@@ -117,6 +119,9 @@ public:
     Physics2D& Physics() { return *physics_; }
     EventSystem& Events() { return *events_; }
     ScreenLoader& Screens() { return *screens_; }
+    AudioSystem& Audio() { return *audio_; }
+    const AudioSystem& Audio() const { return *audio_; }
+    AnimationLibrary& Animations() { return *animations_; }
 
     /// Number of components currently enabled and active (for tests of the lifecycle).
     size_t RunningComponentCount() const;
@@ -167,6 +172,8 @@ private:
     std::unique_ptr<Physics2D> physics_;
     std::unique_ptr<EventSystem> events_;
     std::unique_ptr<ScreenLoader> screens_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<AnimationLibrary> animations_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/engine/engine_components.h"
 
+#include "platform/engine/animator.h"
 #include "platform/engine/audio_source.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/camera.h"
@@ -14,6 +15,7 @@ void RegisterEngineComponents() {
     registry.RegisterComponent<Camera>("Camera");
     registry.RegisterComponent<SpriteRenderer>("SpriteRenderer");
     registry.RegisterComponent<AudioSource>("AudioSource");
+    registry.RegisterComponent<Animator>("Animator");
 }
 
 }  // namespace engine

@@ -20,11 +20,13 @@ TEST(ContentCheck, ReportsEveryBrokenSceneAndTemplateAndSkipsOtherJson) {
     content.Write("Templates/RateUs.json", R"({"name": "RateUs", "components": [{"type": "TestProp", "fields": {"size": "big"}}]})");
     content.Write("Templates/Props/Broken JSON.json", "{\"name\": ");
     content.Write("Templates/Notes.txt", "not a document");
-    content.Write("Animations/Walk.json", R"({"clip": "walk", "frames": []})");
+    content.Write("Animations/Walk.json", R"({"kind": "clip", "duration": 1, "tracks": [{"property": "tint"}]})");
+    content.Write("Animations/Blink.json", R"({"kind": "clip", "duration": 0.5})");
+    content.Write("Data/Feed.json", R"({"items": []})");
 
     Engine engine;
     std::vector<DocumentError> errors = ValidateContentFolder(engine, content.Root());
-    ASSERT_EQ(errors.size(), 4u);
+    ASSERT_EQ(errors.size(), 5u);
     auto relative = [&](const DocumentError& e) {
         return std::filesystem::path(e.file).lexically_relative(content.Root()).generic_string();
     };
@@ -36,6 +38,8 @@ TEST(ContentCheck, ReportsEveryBrokenSceneAndTemplateAndSkipsOtherJson) {
     EXPECT_NE(errors[2].message.find("bad JSON at line 1"), std::string::npos);
     EXPECT_EQ(relative(errors[3]), "Templates/RateUs.json");
     EXPECT_EQ(errors[3].jsonPath, "/components/0/fields/size");
+    EXPECT_EQ(relative(errors[4]), "Animations/Walk.json");
+    EXPECT_EQ(errors[4].jsonPath, "/tracks/0/property");
 }
 
 TEST(ContentCheck, MissingFolderIsAnError) {
