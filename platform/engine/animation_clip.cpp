@@ -42,23 +42,14 @@ float AnimationClip::LocalTime(double head) const {
     return static_cast<float>(std::fmod(head, static_cast<double>(duration)));
 }
 
-void AnimationClip::EventsBetween(double from, double to,
-                                  const std::function<bool(const AnimationEvent&)>& visit) const {
-    if (events.empty() || !(to > from)) return;
+bool AnimationClip::Passes(float t, double from, double to) const {
+    if (!(to > from)) return false;
+    if (!loop) return from < t && t <= to;
+    // The first pass of the time after `from`: t + k * duration > from.
     const double d = duration;
-    for (const AnimationEvent& event : events) {
-        const double t = event.time;
-        bool passed = false;
-        if (!loop) {
-            passed = from < t && t <= to;
-        } else {
-            // The first pass of the event after `from`: t + k * d > from.
-            double k = std::floor((from - t) / d) + 1.0;
-            if (k < 0.0) k = 0.0;
-            passed = t + k * d <= to;
-        }
-        if (passed && !visit(event)) return;
-    }
+    double k = std::floor((from - t) / d) + 1.0;
+    if (k < 0.0) k = 0.0;
+    return t + k * d <= to;
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,7 +81,15 @@ struct AnimationClip {
     /// (exclusive) to `to` (inclusive), each event at most once per call, in clip order.
     /// A `from` below 0 means the state has just begun, so events at time 0 count. Stops
     /// early when `visit` returns false.
-    void EventsBetween(double from, double to, const std::function<bool(const AnimationEvent&)>& visit) const;
+    template <class Visit>
+    void EventsBetween(double from, double to, Visit&& visit) const {
+        for (const AnimationEvent& event : events)
+            if (Passes(event.time, from, to) && !visit(event)) return;
+    }
+
+    /// True when the head passes the clip time `t` moving from `from` (exclusive) to `to`
+    /// (inclusive), on any pass of a looping clip.
+    bool Passes(float t, double from, double to) const;
 };
 
 }  // namespace engine

@@ -115,11 +115,12 @@ float AudioSource::GroupVolume(AudioGroup group) const {
     return audio.Muted(group) ? 0.0f : audio.Volume(group);
 }
 
-float AudioSource::EffectiveVolume() const { return mute ? 0.0f : volume * GroupVolume(Group()); }
+float AudioSource::EffectiveVolume() const {
+    return mute ? 0.0f : volume * GroupVolume(playing_ ? playingGroup_ : Group());
+}
 
 bool AudioSource::Audible() const {
-    return IsPlaying() && !mute && volume * GroupVolume(playingGroup_) > 0.0f &&
-           !GetEngine().Audio().Paused(playingGroup_);
+    return IsPlaying() && EffectiveVolume() > 0.0f && !GetEngine().Audio().Paused(playingGroup_);
 }
 
 void AudioSource::AppendVoices(std::vector<AudioVoice>& out) const {

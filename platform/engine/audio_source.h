@@ -60,9 +60,11 @@ public:
     double ClipLength() const;
     /// The group this source plays in.
     AudioGroup Group() const { return music ? AudioGroup::Music : AudioGroup::Effects; }
-    /// The loudness a mixer should use: volume times the group's, 0 when muted.
+    /// The loudness a mixer should use: volume times the group's, 0 when muted. The group
+    /// is the one the playing clip started in.
     float EffectiveVolume() const;
-    /// Playing, not muted and with an effective volume above 0: what a mixer should hear.
+    /// Playing, with an effective volume above 0 and its group not paused: what a mixer
+    /// should hear.
     bool Audible() const;
     /// Counts the calls of Play that started the clip, so that a mixer can tell a restart of
     /// the same clip from its continuation.
