@@ -70,7 +70,8 @@ bool Animator::Ready() {
 void Animator::Enter(Playback& playback, int state) {
     playback.state = state;
     playback.head = 0.0;
-    playback.lastHead = -1.0;
+    playback.stepFrom = -1.0;
+    playback.fresh = true;
 }
 
 const AnimationClip* Animator::ClipOf(const Playback& playback) const {
@@ -168,8 +169,9 @@ void Animator::FixedUpdate() {
 
 bool Animator::AdvancePlayback(Playback& playback, double seconds) {
     const AnimationClip* clip = ClipOf(playback);
-    const double from = playback.lastHead < 0.0 ? -1.0 : playback.head;
-    playback.lastHead = playback.head;
+    const double from = playback.fresh ? -1.0 : playback.head;
+    playback.fresh = false;
+    playback.stepFrom = from;
     playback.head += seconds * machine_->states[static_cast<size_t>(playback.state)].speed;
     if (!clip) return true;
     const uint32_t generation = generation_;
@@ -205,7 +207,7 @@ void Animator::Advance(float seconds) {
 void Animator::TestTransitions() {
     const AnimationClip* clip = ClipOf(current_);
     const double length = clip ? clip->duration : 1.0;
-    const double before = current_.lastHead < 0.0 ? -1.0 : current_.lastHead / length;
+    const double before = current_.stepFrom < 0.0 ? -1.0 : current_.stepFrom / length;
     const double now = current_.head / length;
     for (const AnimatorTransition& t : machine_->transitions) {
         if (t.from != current_.state) continue;

@@ -73,8 +73,11 @@ private:
         int state = -1;
         /// Seconds played, speed applied.
         double head = 0.0;
-        /// Head at the previous step; below 0 right after the state began.
-        double lastHead = -1.0;
+        /// Where the last step started: the head before it, or -1 when that step was the
+        /// state's first, so that time 0 counts as passed.
+        double stepFrom = -1.0;
+        /// Entered and not yet stepped.
+        bool fresh = true;
     };
 
     bool Ready();

@@ -267,6 +267,19 @@ TEST_F(AnimatorTest, AnExitTimeBelowOneComesRoundOnEveryPass) {
     EXPECT_EQ(animator->CurrentState(), "B");
 }
 
+TEST_F(AnimatorTest, AnExitTimeOfZeroLeavesOnTheFirstStepAndAStillStateFiresItsStartOnce) {
+    Write("Still", R"({"kind": "clip", "duration": 1, "events": [{"time": 0, "operation": "SwanPaper"}]})");
+    Write("M", R"({"kind": "stateMachine",
+        "states": [{"name": "A", "clip": "Still"}, {"name": "B", "clip": "Still", "speed": 0}],
+        "transitions": [{"from": "A", "to": "B", "exitTime": 0}]})");
+    Make("M");
+    Frames(1);
+    EXPECT_EQ(animator->CurrentState(), "B");
+    Frames(10);  // B does not move, so its event at 0 is passed once
+    EXPECT_EQ(tray->times.size(), 2u);
+    EXPECT_EQ(animator->NormalizedTime(), 0.0);
+}
+
 TEST_F(AnimatorTest, PlayStartsAStateFromItsStartAndRefusesUnknownNames) {
     Write("Off", R"({"kind": "clip", "duration": 0.5, "tracks": [{"path": "Light", "property": "active",
         "keys": [{"time": 0, "value": false}]}]})");
