@@ -38,11 +38,12 @@ public:
     bool music = false;
 
     // --- playback -------------------------------------------------------------------
-    /// Sets the clip; stops what was playing.
+    /// Sets the clip; stops what was playing, one-shots included.
     void SetClip(std::string_view path);
-    /// Plays the clip from its start, cutting whatever was playing. Refused (a Warning
-    /// line) on a source that is disabled or on an inactive node. A clip that cannot be
-    /// loaded never plays; Resources logs the miss once.
+    /// Plays the clip from its start, cutting the clip that was playing (one-shots go on),
+    /// in the group it belongs to now. Refused (a Warning line) on a source that is
+    /// disabled or on an inactive node. A clip that cannot be loaded never plays;
+    /// Resources logs the miss once.
     void Play();
     /// Plays `path` once over whatever is playing, at `volumeScale` times the source's
     /// volume, without touching the source's own clip. Refused like Play.
