@@ -91,4 +91,11 @@ const AnimationStateMachine* AnimationLibrary::LoadStateMachine(std::string_view
 
 std::optional<DocumentError> AnimationLibrary::Validate(std::string_view path) { return Load(std::string(path)).error; }
 
+std::optional<DocumentError> AnimationLibrary::ValidateStateMachine(std::string_view path) {
+    Entry& entry = Load(std::string(path));
+    if (entry.error) return entry.error;
+    if (!entry.machine) return DocumentError{std::string(path), "", "a clip, not a state machine"};
+    return std::nullopt;
+}
+
 }  // namespace engine

@@ -34,6 +34,8 @@ public:
     const AnimationStateMachine* LoadStateMachine(std::string_view path);
     /// Every check of loading, for either kind; none when the document is sound. Logs nothing.
     std::optional<DocumentError> Validate(std::string_view path);
+    /// Validate, and also refuses a clip where a state machine is wanted.
+    std::optional<DocumentError> ValidateStateMachine(std::string_view path);
 
 private:
     struct Entry {

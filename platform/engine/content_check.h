@@ -15,9 +15,11 @@ class Engine;
 ///
 /// Documents live in three folders of the content folder: Scenes/ holds the screens
 /// (checked as screens), Templates/ the templates and Animations/ the clips and state
-/// machines; any depth below them, files ending in ".json". JSON files elsewhere in the content folder are of other kinds
-/// and are not looked at. Template paths resolve as at run time, through the roots
-/// `folder` and `folder`/Templates (see AddDocumentRoots).
+/// machines; any depth below them, files ending in ".json". JSON files elsewhere in the
+/// content folder are of other kinds and are not looked at. Template paths resolve as at
+/// run time, through the roots `folder` and `folder`/Templates (see AddDocumentRoots). A
+/// screen or template whose Animator names a missing or broken state machine, or a clip,
+/// is refused too, naming the node.
 std::vector<DocumentError> ValidateContentFolder(Engine& engine, const std::filesystem::path& folder);
 
 /// Adds the resource roots under which documents are found: the content folder itself

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/engine_components.h"
 #include "tests/engine/document_test_types.h"
 
 namespace engine {
@@ -40,6 +41,29 @@ TEST(ContentCheck, ReportsEveryBrokenSceneAndTemplateAndSkipsOtherJson) {
     EXPECT_EQ(errors[3].jsonPath, "/components/0/fields/size");
     EXPECT_EQ(relative(errors[4]), "Animations/Walk.json");
     EXPECT_EQ(errors[4].jsonPath, "/tracks/0/property");
+}
+
+TEST(ContentCheck, ADocumentWhoseAnimatorNamesABrokenStateMachineIsRefused) {
+    RegisterEngineComponents();
+    TempContent content("content-check-animators");
+    content.Write("Animations/Clip.json", R"({"kind": "clip", "duration": 1})");
+    content.Write("Animations/Lamp.json", R"({"kind": "stateMachine", "states": [{"name": "anim0", "clip": "Animations/Clip"}]})");
+    auto lamp = [](const std::string& controller) {
+        return R"({"name": "Lamp", "children": [{"name": "Shade", "components": [{"type": "Animator",
+            "fields": {"controller": ")" + controller + R"("}}]}]})";
+    };
+    content.Write("Templates/Good.json", lamp("Animations/Lamp"));
+    content.Write("Templates/Misspelt.json", lamp("Animations/Lmap"));
+    content.Write("Templates/Clip Instead.json", lamp("Animations/Clip"));
+
+    Engine engine;
+    std::vector<DocumentError> errors = ValidateContentFolder(engine, content.Root());
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(std::filesystem::path(errors[0].file).filename(), "Clip Instead.json");
+    EXPECT_NE(errors[0].message.find("a clip, not a state machine"), std::string::npos);
+    EXPECT_EQ(std::filesystem::path(errors[1].file).filename(), "Misspelt.json");
+    EXPECT_NE(errors[1].message.find("node 'Shade' names 'Animations/Lmap'"), std::string::npos) << errors[1].message;
+    EXPECT_NE(errors[1].message.find("not found"), std::string::npos);
 }
 
 TEST(ContentCheck, MissingFolderIsAnError) {
