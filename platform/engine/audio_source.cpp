@@ -11,7 +11,17 @@
 
 namespace engine {
 
+namespace {
+
+float ClampVolume(float volume) { return std::isnan(volume) ? 1.0f : std::clamp(volume, 0.0f, 1.0f); }
+
+}  // namespace
+
 AudioSource::AudioSource(Node& node) : Component(node) {}
+
+AudioSource::~AudioSource() {
+    if (registered_) GetEngine().Audio().Unregister(this);
+}
 
 const AudioClipInfo* AudioSource::LoadClip() const {
     if (clip.empty()) return nullptr;
@@ -23,24 +33,57 @@ void AudioSource::SetClip(std::string_view path) {
     clip = std::string(path);
 }
 
+bool AudioSource::CanPlay(const char* what) {
+    if (IsActiveAndEnabled()) return true;
+    GetEngine().GetLog().Warning(std::string("Cannot ") + what + " on a disabled audio source", GetNode()->Name(),
+                                 GetInstanceID());
+    return false;
+}
+
 void AudioSource::Play() {
-    if (!IsActiveAndEnabled()) {
-        GetEngine().GetLog().Warning("Cannot play a disabled audio source", GetNode()->Name(), GetInstanceID());
-        return;
-    }
-    Stop();
+    if (!CanPlay("play")) return;
+    playing_ = false;
+    playingClip_ = nullptr;
     if (clip.empty()) return;
     const AudioClipInfo* info = LoadClip();
     if (!info) return;
     playingClip_ = info;
     playing_ = true;
-    startTime_ = GetEngine().Time().time;
+    playingGroup_ = Group();
+    startClock_ = GetEngine().Audio().Clock(playingGroup_);
     ++playCount_;
+    clipSerial_ = ++serial_;
+}
+
+void AudioSource::PlayOneShot(std::string_view path, float volumeScale) {
+    if (!CanPlay("play a one-shot")) return;
+    if (path.empty()) return;
+    const AudioClipInfo* info = GetEngine().GetResources().LoadAudioClip(path);
+    if (!info || !(info->length > 0.0)) return;
+    oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(),
+                                   [this](const OneShot& shot) { return !OneShotRunning(shot); }),
+                    oneShots_.end());
+    OneShot shot;
+    shot.clip = info;
+    shot.group = Group();
+    shot.startClock = GetEngine().Audio().Clock(shot.group);
+    shot.volumeScale = ClampVolume(volumeScale);
+    shot.serial = ++serial_;
+    oneShots_.push_back(shot);
 }
 
 void AudioSource::Stop() {
     playing_ = false;
     playingClip_ = nullptr;
+    oneShots_.clear();
+}
+
+double AudioSource::Elapsed(AudioGroup group, double startClock) const {
+    return std::max(0.0, GetEngine().Audio().Clock(group) - startClock);
+}
+
+bool AudioSource::OneShotRunning(const OneShot& shot) const {
+    return Elapsed(shot.group, shot.startClock) < shot.clip->length;
 }
 
 bool AudioSource::IsPlaying() const {
@@ -48,12 +91,17 @@ bool AudioSource::IsPlaying() const {
     const double length = playingClip_->length;
     if (!(length > 0.0)) return false;
     if (loop) return true;
-    return GetEngine().Time().time < startTime_ + length;
+    return Elapsed(playingGroup_, startClock_) < length;
+}
+
+size_t AudioSource::OneShotsPlaying() const {
+    return static_cast<size_t>(std::count_if(oneShots_.begin(), oneShots_.end(),
+                                             [this](const OneShot& shot) { return OneShotRunning(shot); }));
 }
 
 double AudioSource::Time() const {
     if (!IsPlaying()) return 0.0;
-    const double elapsed = std::max(0.0, GetEngine().Time().time - startTime_);
+    const double elapsed = Elapsed(playingGroup_, startClock_);
     return loop ? std::fmod(elapsed, playingClip_->length) : elapsed;
 }
 
@@ -62,13 +110,59 @@ double AudioSource::ClipLength() const {
     return info ? info->length : 0.0;
 }
 
-bool AudioSource::Audible() const { return IsPlaying() && !mute && volume > 0.0f; }
+float AudioSource::GroupVolume(AudioGroup group) const {
+    const AudioSystem& audio = GetEngine().Audio();
+    return audio.Muted(group) ? 0.0f : audio.Volume(group);
+}
+
+float AudioSource::EffectiveVolume() const {
+    return mute ? 0.0f : volume * GroupVolume(playing_ ? playingGroup_ : Group());
+}
+
+bool AudioSource::Audible() const {
+    return IsPlaying() && EffectiveVolume() > 0.0f && !GetEngine().Audio().Paused(playingGroup_);
+}
+
+void AudioSource::AppendVoices(std::vector<AudioVoice>& out) const {
+    const AudioSystem& audio = GetEngine().Audio();
+    const float own = mute ? 0.0f : volume;
+    if (IsPlaying()) {
+        AudioVoice voice;
+        voice.source = GetInstanceID();
+        voice.serial = clipSerial_;
+        voice.clip = playingClip_->path;
+        voice.volume = own * GroupVolume(playingGroup_);
+        voice.loop = loop;
+        voice.paused = audio.Paused(playingGroup_);
+        voice.position = Time();
+        voice.group = playingGroup_;
+        out.push_back(voice);
+    }
+    for (const OneShot& shot : oneShots_) {
+        if (!OneShotRunning(shot)) continue;
+        AudioVoice voice;
+        voice.source = GetInstanceID();
+        voice.serial = shot.serial;
+        voice.clip = shot.clip->path;
+        voice.volume = own * shot.volumeScale * GroupVolume(shot.group);
+        voice.paused = audio.Paused(shot.group);
+        voice.position = Elapsed(shot.group, shot.startClock);
+        voice.group = shot.group;
+        out.push_back(voice);
+    }
+}
 
 void AudioSource::OnEnable() {
+    GetEngine().Audio().Register(this);
+    registered_ = true;
     if (playOnAwake && !clip.empty()) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+    GetEngine().Audio().Unregister(this);
+    registered_ = false;
+}
 
 void AudioSource::Fields(FieldVisitor& visitor) {
     Component::Fields(visitor);
@@ -77,9 +171,10 @@ void AudioSource::Fields(FieldVisitor& visitor) {
     visitor.Field("volume", volume);
     visitor.Field("playOnAwake", playOnAwake);
     visitor.Field("mute", mute);
+    visitor.Field("music", music);
     if (!(volume >= 0.0f && volume <= 1.0f)) {
         GetEngine().GetLog().Warning("AudioSource volume must lie in 0..1; clamped", GetNode()->Name(), GetInstanceID());
-        volume = std::isnan(volume) ? 1.0f : std::clamp(volume, 0.0f, 1.0f);
+        volume = ClampVolume(volume);
     }
 }
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/engine/animation_library.h"
+#include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/node.h"
 #include "platform/engine/resources.h"
 
 namespace engine {
@@ -12,6 +15,7 @@ namespace {
 
 constexpr const char* SCREENS_FOLDER = "Scenes";
 constexpr const char* TEMPLATES_FOLDER = "Templates";
+constexpr const char* ANIMATIONS_FOLDER = "Animations";
 
 // The resource paths of the .json files below `folder`, relative to `root`, sorted.
 std::vector<std::string> DocumentPaths(const std::filesystem::path& root, const std::filesystem::path& folder,
@@ -33,6 +37,34 @@ std::vector<std::string> DocumentPaths(const std::filesystem::path& root, const 
     return paths;
 }
 
+// The first animator below `node` whose state machine is missing, broken or a clip, as a
+// refusal of the document that holds it.
+std::optional<DocumentError> CheckAnimators(const Node& node, const Node& root, const std::string& file,
+                                            AnimationLibrary& animations) {
+    for (size_t i = 0; i < node.ComponentCount(); ++i) {
+        const auto* animator = dynamic_cast<const Animator*>(node.ComponentAt(i));
+        if (!animator || animator->controller.empty()) continue;
+        if (auto error = animations.ValidateStateMachine(animator->controller)) {
+            const std::string where = &node == &root ? "the root node" : "node '" + node.PathFrom(&root) + "'";
+            return DocumentError{file, "",
+                                 "the Animator of " + where + " names '" + animator->controller +
+                                     "', which is refused: " + error->ToString()};
+        }
+    }
+    for (size_t i = 0; i < node.ChildCount(); ++i)
+        if (auto error = CheckAnimators(*node.Child(i), root, file, animations)) return error;
+    return std::nullopt;
+}
+
+// Builds the document as loading would, then checks the state machines its animators name.
+std::optional<DocumentError> CheckDocument(Documents& documents, Resources& resources, AnimationLibrary& animations,
+                                           const std::string& path, DocumentKind kind) {
+    BuildResult built = documents.Build(path, kind);
+    if (built.error) return built.error;
+    auto file = resources.Find(path, ResourceKind::Document);
+    return CheckAnimators(*built.root, *built.root, file ? file->string() : path, animations);
+}
+
 }  // namespace
 
 void AddDocumentRoots(Resources& resources, const std::filesystem::path& contentFolder) {
@@ -52,10 +84,22 @@ std::vector<DocumentError> ValidateContentFolder(Engine& engine, const std::file
     Resources resources(engine.GetLog());
     AddDocumentRoots(resources, folder);
     Documents documents(engine, resources);
+    AnimationLibrary animations(resources, engine.GetLog());
     for (const std::string& path : DocumentPaths(folder, folder / SCREENS_FOLDER, errors))
-        if (auto error = documents.Validate(path, DocumentKind::Screen)) errors.push_back(*error);
+        if (auto error = CheckDocument(documents, resources, animations, path, DocumentKind::Screen))
+            errors.push_back(*error);
     for (const std::string& path : DocumentPaths(folder / TEMPLATES_FOLDER, folder / TEMPLATES_FOLDER, errors))
-        if (auto error = documents.Validate(path, DocumentKind::Template)) errors.push_back(*error);
+        if (auto error = CheckDocument(documents, resources, animations, path, DocumentKind::Template))
+            errors.push_back(*error);
+    for (const std::string& path : DocumentPaths(folder, folder / ANIMATIONS_FOLDER, errors)) {
+        auto error = animations.Validate(path);
+        // A state machine refused for a broken clip repeats the clip's own refusal.
+        if (!error) continue;
+        auto same = [&](const DocumentError& e) {
+            return e.file == error->file && e.jsonPath == error->jsonPath && e.message == error->message;
+        };
+        if (std::find_if(errors.begin(), errors.end(), same) == errors.end()) errors.push_back(*error);
+    }
     return errors;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/engine/animation_library.h"
+#include "platform/engine/audio_system.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event_system.h"
 #include "platform/engine/log.h"
@@ -40,6 +42,8 @@ Engine::Engine() : layerNames_(LAYER_COUNT) {
     events_ = std::make_unique<EventSystem>(*this);
     screens_ = std::make_unique<ScreenLoader>(*this);
     ui_ = std::make_unique<UiSystem>(*this);
+    audio_ = std::make_unique<AudioSystem>(*this);
+    animations_ = std::make_unique<AnimationLibrary>(*resources_, *log_);
 
     scenes_.push_back(std::unique_ptr<Scene>(new Scene(*this, "DontDestroyOnLoad", -1)));
     persistentScene_ = scenes_.back().get();

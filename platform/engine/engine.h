@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class AnimationLibrary;
+class AudioSystem;
 class Component;
 class EventSystem;
 class Log;
@@ -119,6 +121,9 @@ public:
     EventSystem& Events() { return *events_; }
     ScreenLoader& Screens() { return *screens_; }
     UiSystem& Ui() { return *ui_; }
+    AudioSystem& Audio() { return *audio_; }
+    const AudioSystem& Audio() const { return *audio_; }
+    AnimationLibrary& Animations() { return *animations_; }
 
     /// Number of components currently enabled and active (for tests of the lifecycle).
     size_t RunningComponentCount() const;
@@ -170,6 +175,8 @@ private:
     std::unique_ptr<EventSystem> events_;
     std::unique_ptr<ScreenLoader> screens_;
     std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<AnimationLibrary> animations_;
 };
 
 }  // namespace engine

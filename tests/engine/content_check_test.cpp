@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/engine_components.h"
 #include "tests/engine/document_test_types.h"
 
 namespace engine {
@@ -20,11 +21,13 @@ TEST(ContentCheck, ReportsEveryBrokenSceneAndTemplateAndSkipsOtherJson) {
     content.Write("Templates/RateUs.json", R"({"name": "RateUs", "components": [{"type": "TestProp", "fields": {"size": "big"}}]})");
     content.Write("Templates/Props/Broken JSON.json", "{\"name\": ");
     content.Write("Templates/Notes.txt", "not a document");
-    content.Write("Animations/Walk.json", R"({"clip": "walk", "frames": []})");
+    content.Write("Animations/Walk.json", R"({"kind": "clip", "duration": 1, "tracks": [{"property": "tint"}]})");
+    content.Write("Animations/Blink.json", R"({"kind": "clip", "duration": 0.5})");
+    content.Write("Data/Feed.json", R"({"items": []})");
 
     Engine engine;
     std::vector<DocumentError> errors = ValidateContentFolder(engine, content.Root());
-    ASSERT_EQ(errors.size(), 4u);
+    ASSERT_EQ(errors.size(), 5u);
     auto relative = [&](const DocumentError& e) {
         return std::filesystem::path(e.file).lexically_relative(content.Root()).generic_string();
     };
@@ -36,6 +39,31 @@ TEST(ContentCheck, ReportsEveryBrokenSceneAndTemplateAndSkipsOtherJson) {
     EXPECT_NE(errors[2].message.find("bad JSON at line 1"), std::string::npos);
     EXPECT_EQ(relative(errors[3]), "Templates/RateUs.json");
     EXPECT_EQ(errors[3].jsonPath, "/components/0/fields/size");
+    EXPECT_EQ(relative(errors[4]), "Animations/Walk.json");
+    EXPECT_EQ(errors[4].jsonPath, "/tracks/0/property");
+}
+
+TEST(ContentCheck, ADocumentWhoseAnimatorNamesABrokenStateMachineIsRefused) {
+    RegisterEngineComponents();
+    TempContent content("content-check-animators");
+    content.Write("Animations/Clip.json", R"({"kind": "clip", "duration": 1})");
+    content.Write("Animations/Lamp.json", R"({"kind": "stateMachine", "states": [{"name": "anim0", "clip": "Animations/Clip"}]})");
+    auto lamp = [](const std::string& controller) {
+        return R"({"name": "Lamp", "children": [{"name": "Shade", "components": [{"type": "Animator",
+            "fields": {"controller": ")" + controller + R"("}}]}]})";
+    };
+    content.Write("Templates/Good.json", lamp("Animations/Lamp"));
+    content.Write("Templates/Misspelt.json", lamp("Animations/Lmap"));
+    content.Write("Templates/Clip Instead.json", lamp("Animations/Clip"));
+
+    Engine engine;
+    std::vector<DocumentError> errors = ValidateContentFolder(engine, content.Root());
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(std::filesystem::path(errors[0].file).filename(), "Clip Instead.json");
+    EXPECT_NE(errors[0].message.find("a clip, not a state machine"), std::string::npos);
+    EXPECT_EQ(std::filesystem::path(errors[1].file).filename(), "Misspelt.json");
+    EXPECT_NE(errors[1].message.find("node 'Shade' names 'Animations/Lmap'"), std::string::npos) << errors[1].message;
+    EXPECT_NE(errors[1].message.find("not found"), std::string::npos);
 }
 
 TEST(ContentCheck, MissingFolderIsAnError) {
