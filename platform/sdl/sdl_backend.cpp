@@ -53,6 +53,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(engine::Engine& engine, const Windo
         return nullptr;
     }
     backend->drawer_ = std::make_unique<DrawListRenderer>(backend->renderer_, engine.GetResources(), engine.GetLog());
+    backend->audio_ = std::make_unique<SdlAudio>(engine.GetResources(), engine.GetLog());
+    backend->audio_->Open();
     return backend;
 }
 
@@ -62,6 +64,7 @@ SdlBackend::SdlBackend(engine::Engine& engine, const WindowConfig& config)
 }
 
 SdlBackend::~SdlBackend() {
+    audio_.reset();
     drawer_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -83,6 +86,7 @@ int SdlBackend::Run() {
         engine_.SetRealtime(Seconds(now - start));
         engine_.Step(static_cast<float>(delta));
         ++frames;
+        audio_->Follow(engine_.Audio().Voices());
         Present();
         // Vsync, where the driver has it, has already waited in Present; this sleeps the
         // rest of the frame where it does not.

@@ -6,6 +6,7 @@
 // - the frame loop at a target frame rate (vsync where the driver has it, a sleep for
 //   the rest of the frame), game time from the wall clock with long pauses cut to one short frame;
 // - drawing each frame's draw list (DrawListRenderer), scaled to the window's pixels;
+// - sound: SdlAudio follows the engine's voice list each frame (silent without a device);
 // - mouse, touch (ten fingers), the back key, pause and resume on focus loss, minimise
 //   and background (InputTranslator);
 // - recording of every input the engine was given, for headless replays;
@@ -21,6 +22,7 @@
 #include "platform/engine/input_recording.h"
 #include "platform/engine/math.h"
 #include "platform/sdl/draw_list_renderer.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input.h"
 
 namespace engine {
@@ -83,6 +85,7 @@ private:
     bool quit_ = false;
     engine::DrawListBuilder drawList_;
     std::unique_ptr<DrawListRenderer> drawer_;
+    std::unique_ptr<SdlAudio> audio_;
     InputTranslator input_;
     engine::InputRecording recording_;
 };

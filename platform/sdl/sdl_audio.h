@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/audio_system.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+class Log;
+class Resources;
+}
+
+namespace sdl {
+
+/// Makes the engine's voices heard with SDL_mixer. Each frame Follow() compares the voice
+/// list with what is sounding: a new voice (a player's new serial) starts on a free
+/// channel, looped or once; a voice that is gone is stopped; volume and pause follow the
+/// list. Clips are decoded once per resource path and kept.
+///
+/// Without an audio device the game stays silent: Open() fails with one Warning line and
+/// Follow() does nothing.
+class SdlAudio {
+public:
+    static constexpr int CHANNELS = 32;
+
+    SdlAudio(const engine::Resources& resources, engine::Log& log);
+    ~SdlAudio();
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    /// Opens the audio device; false when there is none.
+    bool Open();
+    bool IsOpen() const { return open_; }
+    void Follow(const std::vector<engine::AudioVoice>& voices);
+
+    /// Channels sounding now (paused ones included).
+    int SoundingCount() const;
+    /// True when the voice of this player and serial has a channel.
+    bool IsSounding(engine::InstanceId source, uint32_t serial) const;
+
+private:
+    struct Playing {
+        engine::InstanceId source = 0;
+        uint32_t serial = 0;
+        int channel = -1;
+        bool seen = false;
+        bool paused = false;
+    };
+
+    Mix_Chunk* Chunk(const std::string& clip);
+
+    const engine::Resources& resources_;
+    engine::Log& log_;
+    bool open_ = false;
+    std::vector<Playing> playing_;
+    std::unordered_map<std::string, Mix_Chunk*> chunks_;
+};
+
+}  // namespace sdl
