@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "services/dialogs/android_ui.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace ToviPlugin {
+
+class DialogInbox;
+
+/// The game's one entry point for dialogs above the play scene: the system alert with
+/// buttons, the consent alerts, the parental gate and the rate-us panel. The plugin manager
+/// owns one for the run and calls Update once a frame.
+///
+/// The native plugin reports taps on its own thread; they wait in an inbox until Update
+/// hands them to their handlers on the main thread, so a handler may do anything game
+/// code does.
+class UIManager {
+public:
+    using StringHandler = std::function<void(const std::string&)>;
+
+    explicit UIManager(engine::Engine& engine);
+    ~UIManager();
+    UIManager(const UIManager&) = delete;
+    UIManager& operator=(const UIManager&) = delete;
+
+    /// The system alert: title, message, then one button per label in order. Without
+    /// buttons it logs "Alert requires at least 1 button" and shows nothing; the handler
+    /// then is never called. Otherwise the handler receives the tapped button's label.
+    void showDialog(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
+                    StringHandler handler);
+    /// The consent alert; both addresses are required (the service address is checked first).
+    void showConsentDialog(const std::string& serviceUrl, const std::string& privacyUrl, StringHandler handler);
+    /// The consent update alert; the address and the status text are required.
+    void showConsentUpdateDialog(const std::string& url, const std::string& status, StringHandler handler);
+
+    /// Main thread, once a frame: hands the taps reported since the last call to their
+    /// handlers, oldest first.
+    void Update();
+
+    AndroidUI& ui() { return ui_; }
+
+private:
+    engine::Engine& engine;
+    std::shared_ptr<DialogInbox> inbox;
+    AndroidUI ui_;
+};
+
+}  // namespace ToviPlugin
