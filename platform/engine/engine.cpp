@@ -13,6 +13,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/screen_loader.h"
+#include "platform/engine/ui_system.h"
 
 namespace engine {
 
@@ -38,6 +39,7 @@ Engine::Engine() : layerNames_(LAYER_COUNT) {
     physics_ = std::make_unique<Physics2D>(*this);
     events_ = std::make_unique<EventSystem>(*this);
     screens_ = std::make_unique<ScreenLoader>(*this);
+    ui_ = std::make_unique<UiSystem>(*this);
 
     scenes_.push_back(std::unique_ptr<Scene>(new Scene(*this, "DontDestroyOnLoad", -1)));
     persistentScene_ = scenes_.back().get();
@@ -50,6 +52,7 @@ Engine::~Engine() {
     for (auto& scene : scenes_)
         while (!scene->roots_.empty()) DestroyNodeNow(scene->roots_.back().get());
     scenes_.clear();
+    ui_.reset();
     screens_.reset();
     events_.reset();
     physics_.reset();

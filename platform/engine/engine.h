@@ -22,6 +22,7 @@ class Random;
 class Resources;
 class Scene;
 class ScreenLoader;
+class UiSystem;
 
 /// Game time. The headless backend steps it by a fixed, settable amount.
 struct FrameTime {
@@ -117,6 +118,7 @@ public:
     Physics2D& Physics() { return *physics_; }
     EventSystem& Events() { return *events_; }
     ScreenLoader& Screens() { return *screens_; }
+    UiSystem& Ui() { return *ui_; }
 
     /// Number of components currently enabled and active (for tests of the lifecycle).
     size_t RunningComponentCount() const;
@@ -167,6 +169,7 @@ private:
     std::unique_ptr<Physics2D> physics_;
     std::unique_ptr<EventSystem> events_;
     std::unique_ptr<ScreenLoader> screens_;
+    std::unique_ptr<UiSystem> ui_;
 };
 
 }  // namespace engine

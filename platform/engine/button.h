@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/listener_list.h"
+#include "platform/engine/pointer_event.h"
+#include "platform/engine/ref.h"
+
+namespace engine {
+
+class Node;
+
+/// A pressable user-interface control. A pointer that goes down on it (on its node or a
+/// graphic beneath it) and comes up over it again clicks it, when it is interactable.
+///
+/// A click calls, in order, the authored bindings and then the listeners added in code. A
+/// binding is "Type.Operation", an operation registered with NamedOperations, called on
+/// the first component of that type on the binding's target node: `onClickTargets[i]` when
+/// set, otherwise the button's own node or the nearest ancestor that has one.
+class Button final : public Component, public PointerHandler {
+public:
+    explicit Button(Node& node);
+
+    // --- authored fields ------------------------------------------------------------
+    /// Takes clicks ("interactable"). An uninteractable button still covers what lies
+    /// behind it.
+    bool interactable = true;
+    /// Operations to call on a click ("onClick"), each "Type.Operation".
+    std::vector<std::string> onClick;
+    /// The node of each binding ("onClickTargets"); missing or none: search upwards.
+    std::vector<Ref<Node>> onClickTargets;
+
+    // --- listeners ------------------------------------------------------------------
+    /// Adds a typed click listener, called after the bindings; returns its id (0 for an
+    /// empty function).
+    ListenerId AddClickListener(std::function<void()> listener);
+    bool RemoveClickListener(ListenerId id);
+    void RemoveAllClickListeners();
+    size_t ClickListenerCount() const { return listeners_.Count(); }
+
+    /// Interactable, enabled and on an active node.
+    bool IsInteractable() const;
+    /// Clicks the button as a tap would: does nothing when it is not interactable.
+    void Click();
+
+    void OnPointerDown(const PointerEventData& data) override;
+    void OnPointerUp(const PointerEventData& data) override;
+
+    void Fields(FieldVisitor& visitor) override;
+
+protected:
+    void Awake() override;
+    void OnDisable() override;
+    uint8_t UpdateMask() const override { return NO_UPDATES; }
+
+private:
+    /// True when the pointer at this screen position is over the button.
+    bool IsUnder(Vector2 screenPosition) const;
+    void CallBindings();
+
+    ListenerList<> listeners_;
+    bool pressed_ = false;
+    int pressPointer_ = 0;
+};
+
+}  // namespace engine
