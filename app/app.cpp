@@ -17,6 +17,9 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/screen_loader.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/native_plugin/tovi_plugin.h"
+#include "services/consent/consent_dialog.h"
+#include "services/plugin/plugin_manager.h"
 #include "world/register_world.h"
 
 namespace app {
@@ -164,6 +167,9 @@ void RegisterComponents() {
     engine::RegisterEngineComponents();
     Core::RegisterFrameworkComponents();
     World::RegisterWorldComponents();
+    ToviPlugin::RegisterPluginComponents();
+    ToviPlugin::RegisterConsentComponents();
+    native_plugin::RegisterToviPlugin();
 }
 
 int Run(int argc, char** argv) {

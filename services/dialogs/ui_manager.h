@@ -25,6 +25,11 @@ class DialogInbox;
 class UIManager {
 public:
     using StringHandler = std::function<void(const std::string&)>;
+    using BoolHandler = std::function<void(bool)>;
+
+    /// Resource paths of the panels' templates.
+    static constexpr const char* PARENTAL_GATE_TEMPLATE = "ParentalGate";
+    static constexpr const char* RATE_US_TEMPLATE = "RateUs";
 
     explicit UIManager(engine::Engine& engine);
     ~UIManager();
@@ -40,6 +45,16 @@ public:
     void showConsentDialog(const std::string& serviceUrl, const std::string& privacyUrl, StringHandler handler);
     /// The consent update alert; the address and the status text are required.
     void showConsentUpdateDialog(const std::string& url, const std::string& status, StringHandler handler);
+
+    /// Opens the parental gate over the current screen with the question of the two numbers
+    /// (ParentalQuestion). The handler gets true once the right answer is typed, false when
+    /// the adult leaves; also false, at once and with an Error line, when the numbers are
+    /// out of range or the panel cannot be made, since then nobody can pass.
+    void showParentalDialog(int num1, int num2, BoolHandler handler);
+    /// Opens the rate-us panel; the handler gets true for rate now, false for later (also
+    /// false, with an Error line, when the panel cannot be made). `requestNative` has no
+    /// effect.
+    void ShowRateUsDialog(BoolHandler handler, bool requestNative = false);
 
     /// Main thread, once a frame: hands the taps reported since the last call to their
     /// handlers, oldest first.

@@ -4,8 +4,11 @@
 #include "platform/engine/log.h"
 #include "platform/engine/node.h"
 #include "platform/engine/type_registry.h"
+#include "platform/native_plugin/url_opener.h"
 #include "services/dialogs/ui_manager.h"
+#include "services/parental_gate/register_parental_gate.h"
 #include "services/plugin/player_info.h"
+#include "services/rate_us/rate_us_dialog.h"
 #include "services/plugin/tovi_plugin_config.h"
 
 namespace ToviPlugin {
@@ -68,6 +71,21 @@ void PluginManager::OnDestroy() {
 
 void PluginManager::Log(const std::string&) {}
 
+bool PluginManager::OpenURL(const std::string& url) {
+    engine::Log& log = GetEngine().GetLog();
+    bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+    for (char c : url) web = web && static_cast<unsigned char>(c) > ' ' && c != '\x7f';
+    if (!web) {
+        log.Error("OpenURL: not a web address: " + url);
+        return false;
+    }
+    if (!native_plugin::CurrentUrlOpener().Open(url)) {
+        log.Error("OpenURL: the system could not open " + url);
+        return false;
+    }
+    return true;
+}
+
 engine::TaskHandle PluginManager::RunAsCoroutine(std::function<void()> action) {
     auto actionCoroutine = [](std::function<void()> run) -> engine::Task {
         if (run) run();
@@ -78,6 +96,8 @@ engine::TaskHandle PluginManager::RunAsCoroutine(std::function<void()> action) {
 
 void RegisterPluginComponents() {
     engine::TypeRegistry::Instance().RegisterComponent<PluginManager>("PluginManager");
+    RegisterParentalGateComponents();
+    RegisterRateUsComponents();
 }
 
 }  // namespace ToviPlugin

@@ -53,6 +53,11 @@ public:
     /// and removing listeners is safe from any thread.
     WebViewClosed webViewClosed;
 
+    /// Opens a web address outside the game, in the system's browser. Only http and https
+    /// addresses are opened; anything else is refused with an Error line, as is an address
+    /// the system cannot open. True when it was handed over.
+    bool OpenURL(const std::string& url);
+
     /// The clock the launch record takes this launch's time from; empty: the device's.
     static void SetLaunchClock(std::function<LocalDateTime()> clock);
 
@@ -81,7 +86,8 @@ private:
     std::unique_ptr<PlayerInfo> _playerInfo;
 };
 
-/// Registers the plugin's component types under the names documents use.
+/// Registers the plugin's component types under the names documents use, with the
+/// parental gate's and the rate-us panel's and the operations their templates bind.
 void RegisterPluginComponents();
 
 }  // namespace ToviPlugin
