@@ -16,9 +16,11 @@
 #include "platform/engine/log.h"
 #include "platform/engine/preferences.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/scene.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/native_plugin/tovi_plugin.h"
 #include "platform_android/person_presenter.h"
+#include "services/consent/consent_dialog.h"
 #include "services/plugin/local_date_time.h"
 #include "services/plugin/plugin_manager.h"
 
@@ -53,12 +55,14 @@ public:
 /// resources are the test's folder first, then content/ and the built content.
 class GameRun {
 public:
-    explicit GameRun(const TestFolder& folder, float step = 1.0f / 60.0f) : backend(engine, step) {
+    /// Without `builtContent` the pictures and sounds the build makes are not found.
+    explicit GameRun(const TestFolder& folder, bool builtContent = true) : backend(engine, 1.0f / 60.0f) {
         engine::RegisterEngineComponents();
         ToviPlugin::RegisterPluginComponents();
+        ToviPlugin::RegisterConsentComponents();
         engine.GetResources().AddRoot(folder.path);
         engine::AddDocumentRoots(engine.GetResources(), MPS_CONTENT_DIR);
-        engine.GetResources().AddRoot(MPS_BUILD_CONTENT_DIR);
+        if (builtContent) engine.GetResources().AddRoot(MPS_BUILD_CONTENT_DIR);
         engine.Prefs().Load(folder.path / "prefs.json");
     }
 
@@ -66,6 +70,21 @@ public:
     engine::MemoryLogSink log{engine.GetLog()};
     headless::HeadlessBackend backend;
 };
+
+/// Runs frames until the condition holds or `limit` frames have run; true when it held.
+template <class Condition>
+bool RunUntil(GameRun& run, Condition condition, int limit = 600) {
+    for (int i = 0; i < limit; ++i) {
+        if (condition()) return true;
+        run.backend.RunFrame();
+    }
+    return condition();
+}
+
+/// The root of the active scene with this name, or null.
+inline engine::Node* SceneRoot(engine::Engine& engine, const std::string& name) {
+    return engine.ActiveScene().FindRoot(name);
+}
 
 /// A fixed launch clock for the life of the object.
 class LaunchClock {
