@@ -16,10 +16,12 @@ class PersonPresenter : public native_plugin::DialogPresenter {
 public:
     native_plugin::DialogAnswer Present(const native_plugin::DialogRequest& request) override {
         std::unique_lock lock(mutex);
+        const size_t index = requests.size();
         requests.push_back(request);
         changed.notify_all();
-        changed.wait(lock, [&] { return answered < decisions.size(); });
-        const std::optional<std::string>& label = decisions[answered++];
+        // The person answers the boxes in the order they appeared.
+        changed.wait(lock, [&] { return index < decisions.size(); });
+        const std::optional<std::string> label = decisions[index];
         if (!label) return {};
         for (size_t i = 0; i < request.buttons.size(); ++i)
             if (request.buttons[i] == *label) return native_plugin::DialogAnswer{i, {}};
@@ -32,7 +34,7 @@ public:
         changed.wait(lock, [&] { return requests.size() >= count; });
         return requests[count - 1];
     }
-    /// The person taps the button with this label on the oldest open box.
+    /// The person taps the button with this label on the oldest box not yet answered.
     void Tap(std::string label) { Decide(std::move(label)); }
     /// The person closes the oldest open box without choosing.
     void Close() { Decide(std::nullopt); }
@@ -53,7 +55,6 @@ private:
     std::condition_variable changed;
     std::vector<native_plugin::DialogRequest> requests;
     std::vector<std::optional<std::string>> decisions;
-    size_t answered = 0;
 };
 
 }  // namespace testing_support
