@@ -49,6 +49,22 @@ PlayerInfo::PlayerInfo(engine::Preferences& prefs, engine::Log& log, const Launc
     prefs.Save();
 }
 
+WebForm PlayerInfo::GetPlayerData(const DeviceFacts& device) const {
+    WebForm form;
+    form.AddField("userID", userID_);
+    form.AddField("bundleIdentifier", bundleIdentifier_);
+    form.AddField("appVersion", currentLaunchVersion_);
+    form.AddField("localization", device.language);
+    form.AddField("deviceModel", device.model);
+    form.AddField("deviceUniqueIdentifier", device.uniqueIdentifier);
+    form.AddField("operatingSystem", device.operatingSystem);
+    form.AddField("orientation", device.orientation);
+    form.AddField("screenWidthInPixels", std::to_string(device.screenWidth));
+    form.AddField("screenHeightInPixels", std::to_string(device.screenHeight));
+    form.AddField("os", "android");
+    return form;
+}
+
 std::string PlayerInfo::NewGuid() {
     std::random_device device;
     unsigned char bytes[16];

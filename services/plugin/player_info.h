@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "services/plugin/device_facts.h"
 #include "services/plugin/local_date_time.h"
+#include "services/plugin/web_form.h"
 
 namespace engine {
 class Log;
@@ -53,6 +55,10 @@ public:
     /// "lastLaunchVersion" as found at the start of this run.
     const std::string& lastLaunchVersion() const { return lastLaunchVersion_; }
     const std::string& currentLaunchVersion() const { return currentLaunchVersion_; }
+
+    /// The player-data form: userID, bundleIdentifier, appVersion, then the device's facts,
+    /// and "os" = "android". Nothing in the game sends it.
+    WebForm GetPlayerData(const DeviceFacts& device) const;
 
     /// A new random identifier: 32 lower-case hexadecimal digits in groups 8-4-4-4-12.
     static std::string NewGuid();

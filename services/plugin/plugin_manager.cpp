@@ -1,8 +1,10 @@
 #include "services/plugin/plugin_manager.h"
 
+#include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/node.h"
+#include "platform/engine/scene.h"
 #include "platform/engine/type_registry.h"
 #include "platform/native_plugin/url_opener.h"
 #include "services/dialogs/ui_manager.h"
@@ -70,6 +72,17 @@ void PluginManager::OnDestroy() {
 }
 
 void PluginManager::Log(const std::string&) {}
+
+engine::Canvas* PluginManager::FetchCanvas() const {
+    engine::Scene& scene = GetEngine().ActiveScene();
+    for (size_t i = 0; i < scene.RootCount(); ++i) {
+        std::vector<engine::Canvas*> canvases;
+        scene.Root(i)->GetComponentsInChildren(canvases);
+        for (engine::Canvas* canvas : canvases)
+            if (canvas->Enabled()) return canvas;
+    }
+    return nullptr;
+}
 
 bool PluginManager::OpenURL(const std::string& url) {
     engine::Log& log = GetEngine().GetLog();

@@ -10,8 +10,9 @@
 #include "services/plugin/local_date_time.h"
 
 namespace engine {
+class Canvas;
 class Engine;
-}
+}  // namespace engine
 
 namespace ToviPlugin {
 
@@ -52,6 +53,10 @@ public:
     /// Raised with true on the frame after the cross-promotion web view has closed. Adding
     /// and removing listeners is safe from any thread.
     WebViewClosed webViewClosed;
+
+    /// The first enabled user-interface canvas among the active scene's objects (its roots
+    /// in order, each searched in pre-order), or null when the scene has none.
+    engine::Canvas* FetchCanvas() const;
 
     /// Opens a web address outside the game, in the system's browser. Only http and https
     /// addresses are opened; anything else is refused with an Error line, as is an address

@@ -156,3 +156,41 @@ TEST(LaunchRecord, NewGuidsAreDistinctVersionFourIdentifiers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayerData, TheFormCarriesTheRecordAndTheDeviceInOrderAndEncodesEveryValue) {
+    engine::Log log;
+    engine::Preferences prefs(log);
+    prefs.SetString("userID", "0b8f6a2e-4c1d-4e7a-9f3b-2d5c8e1a7b90");
+    PlayerInfo info(prefs, log, {"com.tovi.monsterpolicestation", "1.2 beta", [] { return FIRST; }});
+    ToviPlugin::DeviceFacts device{"English", "Pixel 7 & Co", "", "Android OS 14 / API-34", "Portrait", 1080, 2400};
+    ToviPlugin::WebForm form = info.GetPlayerData(device);
+
+    std::vector<std::string> names;
+    for (const auto& field : form.Fields()) names.push_back(field.first);
+    EXPECT_EQ(names, (std::vector<std::string>{"userID", "bundleIdentifier", "appVersion", "localization",
+                                               "deviceModel", "deviceUniqueIdentifier", "operatingSystem",
+                                               "orientation", "screenWidthInPixels", "screenHeightInPixels", "os"}));
+    EXPECT_EQ(form.Value("appVersion"), "1.2 beta");
+    EXPECT_EQ(form.Value("os"), "android");
+    EXPECT_EQ(form.Encode(),
+              "userID=0b8f6a2e-4c1d-4e7a-9f3b-2d5c8e1a7b90&bundleIdentifier=com.tovi.monsterpolicestation"
+              "&appVersion=1.2+beta&localization=English&deviceModel=Pixel+7+%26+Co&deviceUniqueIdentifier="
+              "&operatingSystem=Android+OS+14+%2F+API-34&orientation=Portrait&screenWidthInPixels=1080"
+              "&screenHeightInPixels=2400&os=android");
+}
+
+TEST(PlayerData, TheDesktopNamesItsLanguageAndScreen) {
+    EXPECT_EQ(ToviPlugin::DeviceFacts::LanguageName("fr"), "French");
+    EXPECT_EQ(ToviPlugin::DeviceFacts::LanguageName("xx"), "Unknown");
+    engine::Engine engine;
+    engine.SetScreenSize({1280, 720});
+    ToviPlugin::DeviceFacts facts = ToviPlugin::DeviceFacts::Desktop(engine);
+    EXPECT_EQ(facts.screenWidth, 1280);
+    EXPECT_EQ(facts.screenHeight, 720);
+    EXPECT_EQ(facts.orientation, "LandscapeLeft");
+    EXPECT_FALSE(facts.operatingSystem.empty());
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/engine/canvas.h"
 #include "platform/engine/node.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/screen_loader.h"
@@ -91,6 +92,23 @@ TEST(PluginManager, RunAsCoroutineRunsTheActionBeforeItReturnsAndEndsAFrameLater
     run.backend.RunFrame();
     EXPECT_FALSE(task.IsRunning());
     EXPECT_EQ(calls, 1);
+}
+
+TEST(PluginManager, FetchCanvasFindsTheFirstEnabledCanvasOfTheActiveScreen) {
+    TestFolder folder;
+    GameRun run(folder);
+    PluginManager* plugin = PluginManager::Instance(run.engine);
+    EXPECT_EQ(plugin->FetchCanvas(), nullptr);
+    folder.Write("Scenes/Ui.json", R"({"name": "Ui", "children": [
+        {"name": "Room"},
+        {"name": "Hidden", "active": false, "components": [{"type": "Canvas"}]},
+        {"name": "Overlay", "children": [{"name": "Hud", "components": [{"type": "Canvas"}]}]},
+        {"name": "Later", "components": [{"type": "Canvas"}]}]})");
+    run.engine.Screens().SetBuildList({"Scenes/Ui"});
+    ASSERT_TRUE(run.engine.Screens().LoadScreen(0));
+    engine::Canvas* canvas = plugin->FetchCanvas();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->GetNode()->Name(), "Hud");
 }
 
 TEST(PluginManager, WebViewClosedListenersMayBeAddedAndRemovedFromManyThreadsAtOnce) {
