@@ -120,7 +120,12 @@ void ToviPluginClass::Show(DialogRequest request, std::shared_ptr<android::JavaP
     std::thread worker([shown, done, request = std::move(request), callback = std::move(callback)] {
         struct MarkDone {
             std::atomic<bool>& flag;
-            ~MarkDone() { flag.store(true); }
+            ~MarkDone() {
+                // SDL keeps per-thread data (its error text) that it frees by itself only for
+                // threads it made.
+                SDL_TLSCleanup();
+                flag.store(true);
+            }
         } markDone{*done};
         DialogAnswer answer = shown->Present(request);
         if (!answer.Shown()) {
