@@ -9,7 +9,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libpugixml-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libcurl4-openssl-dev libcpp-httplib-dev
-  librsvg2-bin sox libsox-fmt-all fonts-dejavu-core
+  librsvg2-bin sox libsox-fmt-all fonts-dejavu-core fonts-quicksand
 )
 
 if [ "$(id -u)" -eq 0 ]; then

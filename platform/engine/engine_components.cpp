@@ -7,6 +7,7 @@
 #include "platform/engine/image.h"
 #include "platform/engine/raw_image.h"
 #include "platform/engine/rect_transform.h"
+#include "platform/engine/sorting_group.h"
 #include "platform/engine/text.h"
 #include "platform/engine/toggle.h"
 #include "platform/engine/camera.h"
@@ -20,6 +21,7 @@ void RegisterEngineComponents() {
     registry.RegisterComponent<BoxCollider>("BoxCollider");
     registry.RegisterComponent<Camera>("Camera");
     registry.RegisterComponent<SpriteRenderer>("SpriteRenderer");
+    registry.RegisterComponent<SortingGroup>("SortingGroup");
     registry.RegisterComponent<AudioSource>("AudioSource");
     registry.RegisterComponent<Canvas>("Canvas");
     registry.RegisterComponent<RectTransform>("RectTransform");

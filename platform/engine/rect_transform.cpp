@@ -28,6 +28,11 @@ void PlaceUnder(const Canvas& canvas, const Node& node, Rect& rect, Affine2& toC
 
 RectTransform::RectTransform(Node& node) : Component(node) {}
 
+RectTransform* RectTransform::GetOrAdd(Node& node) {
+    if (RectTransform* own = node.GetComponent<RectTransform>()) return own;
+    return node.AddComponent<RectTransform>();
+}
+
 Rect RectTransform::RectIn(Vector2 parentSize) const {
     const Vector2 size{parentSize.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
                        parentSize.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};

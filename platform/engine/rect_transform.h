@@ -25,6 +25,10 @@ class RectTransform final : public Component {
 public:
     explicit RectTransform(Node& node);
 
+    /// The node's RectTransform, added (with the defaults: centred, 100 x 100) when it has
+    /// none; for controls made in code, which would otherwise fill their parent.
+    static RectTransform* GetOrAdd(Node& node);
+
     // --- authored fields ------------------------------------------------------------
     /// Lower left anchor ("anchorMin"), centre by default.
     Vector2 anchorMin{0.5f, 0.5f};

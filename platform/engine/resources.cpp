@@ -17,6 +17,7 @@ namespace {
 constexpr const char* DOCUMENT_EXTENSIONS[] = {".json"};
 constexpr const char* TEXTURE_EXTENSIONS[] = {".png"};
 constexpr const char* AUDIO_EXTENSIONS[] = {".wav", ".ogg"};
+constexpr const char* FONT_EXTENSIONS[] = {".ttf"};
 
 constexpr unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
@@ -39,6 +40,7 @@ std::vector<const char*> ExtensionsFor(ResourceKind kind) {
         case ResourceKind::Document: return Extensions(DOCUMENT_EXTENSIONS);
         case ResourceKind::Texture: return Extensions(TEXTURE_EXTENSIONS);
         case ResourceKind::AudioClip: return Extensions(AUDIO_EXTENSIONS);
+        case ResourceKind::Font: return Extensions(FONT_EXTENSIONS);
     }
     return {};
 }

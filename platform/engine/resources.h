@@ -18,6 +18,7 @@ enum class ResourceKind {
     Document,   ///< "<path>.json"
     Texture,    ///< "<path>.png"
     AudioClip,  ///< "<path>.wav", else "<path>.ogg"
+    Font,       ///< "<path>.ttf"
 };
 
 /// Facts about an audio clip that the engine needs without decoding it.

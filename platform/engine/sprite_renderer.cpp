@@ -1,6 +1,7 @@
 #include "platform/engine/sprite_renderer.h"
 
 #include <cmath>
+#include <vector>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
@@ -24,8 +25,23 @@ Vector2 SpriteRenderer::PictureSize() const {
     return loadedSize_;
 }
 
+Rect SpriteRenderer::SourceRect() const {
+    const Vector2 picture = PictureSize();
+    const Rect whole{{0.0f, 0.0f}, picture};
+    const Vector2 size = sourceRect.Size();
+    if (size.x == 0.0f && size.y == 0.0f) return whole;
+    const Rect cut{{std::fmax(sourceRect.min.x, 0.0f), std::fmax(sourceRect.min.y, 0.0f)},
+                   {std::fmin(sourceRect.max.x, picture.x), std::fmin(sourceRect.max.y, picture.y)}};
+    if (cut.min.x < cut.max.x && cut.min.y < cut.max.y) return cut;
+    if (!warnedSourceRect_ && picture.x > 0.0f) {
+        warnedSourceRect_ = true;
+        GetEngine().GetLog().Warning("SpriteRenderer sourceRect lies outside its picture", GetNode()->Name(), GetInstanceID());
+    }
+    return {};
+}
+
 Rect SpriteRenderer::LocalBounds() const {
-    const Vector2 pixels = PictureSize();
+    const Vector2 pixels = SourceRect().Size();
     if (pixels.x <= 0.0f || pixels.y <= 0.0f) return {};
     if (!(pixelsPerUnit > 0.0f) || !std::isfinite(pixelsPerUnit)) {
         if (!warnedPixelsPerUnit_) {
@@ -55,6 +71,19 @@ Rect SpriteRenderer::Bounds() const {
 void SpriteRenderer::Fields(FieldVisitor& visitor) {
     Component::Fields(visitor);
     visitor.Field("sprite", sprite);
+    // Written as [x, y, width, height].
+    std::vector<float> source{sourceRect.min.x, sourceRect.min.y, sourceRect.max.x - sourceRect.min.x,
+                              sourceRect.max.y - sourceRect.min.y};
+    visitor.Field("sourceRect", source);
+    bool sound = source.size() == 4 && source[2] >= 0.0f && source[3] >= 0.0f;
+    for (float f : source) sound = sound && std::isfinite(f);
+    if (sound) {
+        sourceRect = {{source[0], source[1]}, {source[0] + source[2], source[1] + source[3]}};
+    } else {
+        GetEngine().GetLog().Warning("SpriteRenderer sourceRect must be four finite numbers [x, y, width, height] with "
+                                     "a size not below 0; kept the old one",
+                                     GetNode()->Name(), GetInstanceID());
+    }
     visitor.Field("pivot", pivot);
     visitor.Field("pixelsPerUnit", pixelsPerUnit);
     visitor.Field("color", color);
@@ -62,6 +91,7 @@ void SpriteRenderer::Fields(FieldVisitor& visitor) {
     visitor.Field("flipX", flipX);
     visitor.Field("flipY", flipY);
     warnedPixelsPerUnit_ = false;
+    warnedSourceRect_ = false;
 }
 
 }  // namespace engine

@@ -18,6 +18,10 @@ public:
     // --- authored fields ------------------------------------------------------------
     /// Resource path of the picture ("sprite"); empty for none.
     std::string sprite;
+    /// The part of the picture shown, in picture pixels from its bottom left ("sourceRect",
+    /// authored as [x, y, width, height]); an empty rectangle shows the whole picture. It is
+    /// cut to the picture.
+    Rect sourceRect;
     /// The point of the picture at the node's origin, in picture fractions from its bottom
     /// left ("pivot"); bottom centre (0.5, 0) by default.
     Vector2 pivot{0.5f, 0.0f};
@@ -34,7 +38,10 @@ public:
     // --- geometry -------------------------------------------------------------------
     /// Size of the picture in pixels; (0, 0) when there is none or it cannot be loaded.
     Vector2 PictureSize() const;
-    /// The picture's rectangle in the node's local space, in world units; empty at the
+    /// The part of the picture drawn, in picture pixels from its bottom left: `sourceRect`
+    /// cut to the picture, or the whole picture. Empty when nothing of it is left.
+    Rect SourceRect() const;
+    /// The drawn part's rectangle in the node's local space, in world units; empty at the
     /// origin when there is no picture.
     Rect LocalBounds() const;
     /// The world-space axis-aligned bounds of the transformed picture. A sprite without a
@@ -53,6 +60,7 @@ private:
     mutable Vector2 loadedSize_;
     mutable bool loaded_ = false;
     mutable bool warnedPixelsPerUnit_ = false;
+    mutable bool warnedSourceRect_ = false;
 };
 
 }  // namespace engine

@@ -51,6 +51,9 @@ public:
     /// The map from world units to the camera's screen pixels; false for an empty view.
     static bool WorldToScreen(const Camera& camera, Affine2& out);
 
+    /// True when the camera sees a world-space canvas (its node's z between its clip planes).
+    static bool SeesCanvas(const Camera& camera, const Canvas& canvas);
+
     /// The topmost raycast-target graphic under a screen position, or null.
     Graphic* RaycastGraphic(Vector2 screenPosition);
     /// True when the topmost raycast-target graphic under the position is on `node` or
@@ -64,7 +67,6 @@ private:
 
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
-    static bool SeesCanvas(const Camera& camera, const Canvas& canvas);
     static Graphic* HitIn(const Canvas& canvas, const Affine2& toScreen, Vector2 screenPosition,
                           std::vector<UiPlacement>& scratch);
 

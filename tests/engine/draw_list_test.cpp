@@ -1,0 +1,406 @@
+#include "platform/engine/draw_list_builder.h"
+
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/camera.h"
+#include "platform/engine/canvas.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/image.h"
+#include "platform/engine/node.h"
+#include "platform/engine/raw_image.h"
+#include "platform/engine/rect_transform.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/sorting_group.h"
+#include "platform/engine/sprite_renderer.h"
+#include "platform/engine/text.h"
+
+// Counts the allocations of this program while a test asks for it, to show that an idle
+// frame allocates nothing.
+namespace {
+bool gCountAllocations = false;
+size_t gAllocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (gCountAllocations) ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace engine {
+namespace {
+
+// A 1920 x 1080 screen and a camera at (0, 0, -50) of size 5: 108 pixels per world unit,
+// world (0, 0) at the screen's centre.
+class DrawListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Node* eye = engine.CreateNode("Main Camera");
+        eye->SetPosition({0, 0, -50});
+        camera = eye->AddComponent<Camera>();
+        // 100 x 200 pixels: 1 x 2 units.
+        engine.GetResources().RegisterTexture("Sprites/Card", 100, 200);
+    }
+
+    SpriteRenderer* Sprite(const char* name, Vector3 position, int order = 0, Node* parent = nullptr) {
+        Node* node = engine.CreateNode(name, parent);
+        node->SetPosition(position);
+        auto* sprite = node->AddComponent<SpriteRenderer>();
+        sprite->sprite = "Sprites/Card";
+        sprite->sortingOrder = order;
+        return sprite;
+    }
+
+    // Node names of the first pass's items, in drawing order.
+    std::vector<std::string> Order() {
+        const DrawList& list = builder.Build();
+        std::vector<std::string> out;
+        if (list.passes.empty()) return out;
+        const DrawPass& pass = list.passes[0];
+        for (uint32_t i = pass.firstItem; i < pass.firstItem + pass.itemCount; ++i) {
+            auto* component = dynamic_cast<Component*>(Object::Find(list.items[i].component));
+            out.push_back(component ? component->GetNode()->Name() : "?");
+        }
+        return out;
+    }
+
+    const DrawItem* ItemOf(const DrawList& list, const Component* component) {
+        for (const DrawItem& item : list.items)
+            if (item.component == component->GetInstanceID()) return &item;
+        return nullptr;
+    }
+
+    Engine engine;
+    Camera* camera = nullptr;
+    DrawListBuilder builder{engine};
+};
+
+TEST_F(DrawListTest, SortingOrderBeatsDepthWhichBeatsSceneOrder) {
+    Sprite("near", {0, 0, 0});
+    Sprite("far", {0, 0, 5});
+    Sprite("far but ordered", {0, 0, 10}, 1);
+    Sprite("near too", {0, 0, 0});
+    Sprite("behind everything", {0, 0, 20}, -3);
+    EXPECT_EQ(Order(), (std::vector<std::string>{"behind everything", "far", "near", "near too", "far but ordered"}));
+}
+
+TEST_F(DrawListTest, ASortingGroupDrawsItsSubtreeAsOneUnitAtItsOrder) {
+    // A hand at order 21 holding a cup whose parts have high orders of their own: the whole
+    // cup stays between what is below 21 and what is above it, and its parts keep their
+    // order among themselves.
+    Node* hand = engine.CreateNode("hand");
+    hand->SetPosition({0, 0, 0});
+    hand->AddComponent<SortingGroup>()->sortingOrder = 21;
+    Sprite("cup", {0, 0, 0}, 100, hand);
+    Sprite("cup shine", {0, 0, 3}, 200, hand);  // farther, but its order wins inside the group
+    Sprite("cup shadow", {0, 0, -3}, -5, hand);
+    Sprite("hat", {0, 0, 5}, 50);
+    Sprite("table", {0, 0, -10}, 10);
+    Sprite("same order, farther", {0, 0, 1}, 21);
+    Sprite("same order, nearer", {0, 0, -1}, 21);
+    EXPECT_EQ(Order(), (std::vector<std::string>{"table", "same order, farther", "cup shadow", "cup", "cup shine",
+                                                 "same order, nearer", "hat"}));
+
+    // Nested: an inner group sorts inside the outer one by its own order.
+    Node* tray = engine.CreateNode("tray", hand);
+    tray->AddComponent<SortingGroup>()->sortingOrder = 150;
+    Sprite("tray cookie", {0, 0, 0}, -100, tray);
+    EXPECT_EQ(Order(), (std::vector<std::string>{"table", "same order, farther", "cup shadow", "cup", "tray cookie",
+                                                 "cup shine", "same order, nearer", "hat"}));
+
+    // A disabled group sorts nothing: its sprites sort with everyone else.
+    hand->GetComponent<SortingGroup>()->SetEnabled(false);
+    const std::vector<std::string> flat = Order();
+    EXPECT_EQ(flat.front(), "cup shadow");
+    EXPECT_EQ(flat.back(), "cup shine");
+}
+
+TEST_F(DrawListTest, ItemsReportTheGroupsOrderAndTheirOwnDepth) {
+    Node* hand = engine.CreateNode("hand");
+    hand->AddComponent<SortingGroup>()->sortingOrder = 21;
+    SpriteRenderer* cup = Sprite("cup", {0, 0, 2}, 100, hand);
+    const DrawList& list = builder.Build();
+    const DrawItem* item = ItemOf(list, cup);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->sortingOrder, 21);
+    EXPECT_FLOAT_EQ(item->z, 2.0f);
+}
+
+TEST_F(DrawListTest, SpritesArePlacedOnTheScreenWithTheirPivotScaleRotationAndFlips) {
+    SpriteRenderer* sprite = Sprite("card", {2, 1, 0});
+    Node* node = sprite->GetNode();
+    struct Case {
+        const char* what;
+        Vector2 pivot;
+        Vector3 scale;
+        float rotation;
+        bool flipX, flipY;
+        Vector2 center;  // world
+        Vector2 size;    // world
+        float drawnRotation;
+        bool drawnFlipX, drawnFlipY;
+    };
+    const Case cases[] = {
+        {"bottom centre pivot", {0.5f, 0}, {1, 1, 1}, 0, false, false, {2, 2}, {1, 2}, 0, false, false},
+        {"centre pivot", {0.5f, 0.5f}, {1, 1, 1}, 0, false, false, {2, 1}, {1, 2}, 0, false, false},
+        {"scaled", {0.5f, 0}, {2, 0.5f, 1}, 0, false, false, {2, 1.5f}, {2, 1}, 0, false, false},
+        {"turned about the pivot", {0.5f, 0}, {1, 1, 1}, 90, false, false, {1, 1}, {1, 2}, 90, false, false},
+        {"flipped about the pivot", {0.25f, 0}, {1, 1, 1}, 0, true, false, {1.75f, 2}, {1, 2}, 0, true, false},
+        {"flipped upside down", {0.5f, 0}, {1, 1, 1}, 0, false, true, {2, 0}, {1, 2}, 0, false, true},
+        {"mirrored by its scale", {0.25f, 0}, {-1, 1, 1}, 0, false, false, {1.75f, 2}, {1, 2}, 0, true, false},
+        {"mirrored and flipped back", {0.5f, 0}, {-1, 1, 1}, 0, true, false, {2, 2}, {1, 2}, 0, false, false},
+        {"upside down by its scale", {0.5f, 0}, {1, -1, 1}, 0, false, false, {2, 0}, {1, 2}, 180, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sprite->pivot = c.pivot;
+        sprite->flipX = c.flipX;
+        sprite->flipY = c.flipY;
+        node->SetLocalScale(c.scale);
+        node->SetLocalRotation(c.rotation);
+        const DrawList& list = builder.Build();
+        ASSERT_EQ(list.items.size(), 1u);
+        const DrawItem& item = list.items[0];
+        EXPECT_EQ(item.kind, DrawKind::Sprite);
+        EXPECT_NEAR(item.center.x, 960 + 108 * c.center.x, 1e-3f);
+        EXPECT_NEAR(item.center.y, 540 + 108 * c.center.y, 1e-3f);
+        EXPECT_NEAR(item.size.x, 108 * c.size.x, 1e-3f);
+        EXPECT_NEAR(item.size.y, 108 * c.size.y, 1e-3f);
+        EXPECT_NEAR(std::remainder(item.rotation - c.drawnRotation, 360.0f), 0.0f, 1e-3f);
+        EXPECT_EQ(item.flipX, c.drawnFlipX);
+        EXPECT_EQ(item.flipY, c.drawnFlipY);
+    }
+}
+
+TEST_F(DrawListTest, TheCamerasPlaceAndTurnIsTakenOff) {
+    SpriteRenderer* sprite = Sprite("card", {12, 3, 0});
+    sprite->pivot = {0.5f, 0.5f};
+    camera->GetNode()->SetPosition({10, 3, -50});
+    camera->GetNode()->SetRotation(90);  // the view turned: the world turns the other way on screen
+    const DrawList& list = builder.Build();
+    ASSERT_EQ(list.items.size(), 1u);
+    EXPECT_NEAR(list.items[0].center.x, 960, 1e-3f);
+    EXPECT_NEAR(list.items[0].center.y, 540 - 216, 1e-3f);
+    EXPECT_NEAR(std::remainder(list.items[0].rotation + 90, 360.0f), 0.0f, 1e-3f);
+}
+
+TEST_F(DrawListTest, TheSourceRectangleCountsFromThePicturesTopLeftAndSizesTheSprite) {
+    SpriteRenderer* sprite = Sprite("card", {0, 0, 0});
+    sprite->sourceRect = {{10, 20}, {60, 120}};  // 50 x 100 pixels, 20 up from the bottom
+    const DrawList& list = builder.Build();
+    ASSERT_EQ(list.items.size(), 1u);
+    const DrawItem& item = list.items[0];
+    EXPECT_EQ(list.textures[item.texture], "Sprites/Card");
+    EXPECT_EQ(item.source.min, (Vector2{10, 80}));
+    EXPECT_EQ(item.source.max, (Vector2{60, 180}));
+    EXPECT_NEAR(item.size.x, 54, 1e-3f);
+    EXPECT_NEAR(item.size.y, 108, 1e-3f);
+
+    sprite->sourceRect = {{50, 150}, {500, 500}};  // cut to the picture: 50 x 50
+    EXPECT_EQ(sprite->SourceRect().max, (Vector2{100, 200}));
+    EXPECT_EQ(builder.Build().items[0].source.min, (Vector2{50, 0}));
+
+    sprite->sourceRect = {{300, 300}, {400, 400}};  // nothing of the picture left: not drawn
+    EXPECT_TRUE(builder.Build().items.empty());
+}
+
+TEST_F(DrawListTest, OnlyWhatTheCameraSeesIsDrawn) {
+    Sprite("seen", {0, 0, 0});
+    Sprite("off to the right", {20, 0, 0});
+    Sprite("behind the camera", {0, 0, -60});
+    Sprite("beyond the far plane", {0, 0, 2000});
+    Sprite("at the edge", {-9.3f, 0, 0});  // half a unit of it is on the screen
+    Sprite("switched off", {0, 0, 0})->SetEnabled(false);
+    Sprite("on an inactive node", {0, 0, 0})->GetNode()->SetActive(false);
+    SpriteRenderer* blank = Sprite("no picture", {0, 0, 0});
+    blank->sprite.clear();
+    EXPECT_EQ(Order(), (std::vector<std::string>{"seen", "at the edge"}));
+}
+
+TEST_F(DrawListTest, EachCameraIsAPassByDepthWithItsViewportAndClearColour) {
+    Sprite("card", {0, 0, 0});
+    Node* insetNode = engine.CreateNode("inset");
+    insetNode->SetPosition({0, 0, -50});
+    Camera* inset = insetNode->AddComponent<Camera>();
+    inset->depth = 1;
+    inset->viewport = {{0.75f, 0.75f}, {1, 1}};
+    inset->backgroundColor = {1, 0, 0, 1};
+    camera->depth = 0;
+
+    const DrawList& list = builder.Build();
+    ASSERT_EQ(list.passes.size(), 2u);
+    EXPECT_EQ(list.passes[0].camera, camera->GetInstanceID());
+    EXPECT_EQ(list.passes[1].camera, inset->GetInstanceID());
+    EXPECT_EQ(list.passes[1].pixelRect.min, (Vector2{1440, 810}));
+    EXPECT_TRUE(list.passes[1].clear);
+    EXPECT_EQ(list.passes[1].clearColor, (Color{1, 0, 0, 1}));
+    ASSERT_EQ(list.passes[1].itemCount, 1u);
+    // The inset shows the same world in a quarter-size rectangle: 27 pixels a unit.
+    const DrawItem& small = list.items[list.passes[1].firstItem];
+    EXPECT_NEAR(small.size.y, 54, 1e-3f);
+    EXPECT_NEAR(small.center.x, 1680, 1e-3f);
+}
+
+// A 1920 x 1080 overlay canvas laid out for 1920 x 1080, on a 960 x 540 screen: half size.
+class DrawListUiTest : public DrawListTest {
+protected:
+    void SetUp() override {
+        DrawListTest::SetUp();
+        engine.SetScreenSize({960, 540});
+        Node* canvasNode = engine.CreateNode("Canvas");
+        canvas = canvasNode->AddComponent<Canvas>();
+        canvas->referenceResolution = {1920, 1080};
+        engine.GetResources().RegisterTexture("Thumbs/app", 512, 256);
+    }
+
+    Node* Element(const char* name, Vector2 anchoredPosition, Vector2 size, Node* parent = nullptr) {
+        Node* node = engine.CreateNode(name, parent ? parent : canvas->GetNode());
+        auto* rect = node->AddComponent<RectTransform>();
+        rect->anchorMin = rect->anchorMax = {0, 0};
+        rect->pivot = {0, 0};
+        rect->anchoredPosition = anchoredPosition;
+        rect->sizeDelta = size;
+        return node;
+    }
+
+    Canvas* canvas = nullptr;
+};
+
+TEST_F(DrawListUiTest, TheUserInterfaceIsAPassAfterTheCamerasInHierarchyOrder) {
+    Sprite("card", {0, 0, 0});
+    Image* panel = Element("panel", {100, 100}, {800, 400})->AddComponent<Image>();
+    panel->color = {0, 1, 1, 1};  // no picture: a plain cyan rectangle
+    Image* picture = Element("picture", {0, 0}, {200, 100}, panel->GetNode())->AddComponent<Image>();
+    picture->sprite = "Sprites/Card";
+    RawImage* thumb = Element("thumb", {400, 0}, {256, 128}, panel->GetNode())->AddComponent<RawImage>();
+    thumb->texture = "Thumbs/app";
+    thumb->uvRect = {{0.5f, 0}, {1, 0.5f}};  // the bottom right quarter
+
+    const DrawList& list = builder.Build();
+    ASSERT_EQ(list.passes.size(), 2u);
+    const DrawPass& ui = list.passes[1];
+    EXPECT_EQ(ui.camera, 0);
+    EXPECT_FALSE(ui.clear);
+    ASSERT_EQ(ui.itemCount, 3u);
+    const DrawItem& back = list.items[ui.firstItem];
+    EXPECT_EQ(back.kind, DrawKind::Image);
+    EXPECT_EQ(back.texture, -1);
+    EXPECT_EQ(back.color, (Color{0, 1, 1, 1}));
+    EXPECT_EQ(back.center, (Vector2{250, 150}));  // (100 + 400, 100 + 200) canvas units, halved
+    EXPECT_EQ(back.size, (Vector2{400, 200}));
+    const DrawItem& front = list.items[ui.firstItem + 1];
+    EXPECT_EQ(list.textures[front.texture], "Sprites/Card");
+    EXPECT_EQ(front.center, (Vector2{100, 75}));
+    const DrawItem& raw = list.items[ui.firstItem + 2];
+    EXPECT_EQ(raw.kind, DrawKind::RawImage);
+    EXPECT_EQ(raw.source.min, (Vector2{256, 128}));
+    EXPECT_EQ(raw.source.max, (Vector2{512, 256}));
+}
+
+TEST_F(DrawListUiTest, TextCarriesItsRunsFontSizesAndRectangle) {
+    Text* label = Element("label", {0, 0}, {1000, 300})->AddComponent<Text>();
+    label->text = "<b>Title</b><br><size=60%>Category<size=100%><br>Name";
+    label->fontSize = 40;
+    label->color = {1, 1, 0, 1};
+    label->alignment = TextAlignment::UpperCenter;
+
+    const DrawList& list = builder.Build();
+    ASSERT_EQ(list.items.size(), 1u);
+    const DrawItem& item = list.items[0];
+    EXPECT_EQ(item.kind, DrawKind::Text);
+    EXPECT_EQ(list.fonts[item.font], Text::DEFAULT_FONT);
+    EXPECT_FLOAT_EQ(item.fontSize, 20);
+    EXPECT_EQ(item.alignment, TextAlignment::UpperCenter);
+    EXPECT_EQ(item.color, (Color{1, 1, 0, 1}));
+    EXPECT_EQ(item.size, (Vector2{500, 150}));
+    struct Expected {
+        std::string text;
+        float pixelSize;
+        bool bold, lineBreak;
+    };
+    const Expected expected[] = {
+        {"Title", 20, true, false}, {"", 20, false, true}, {"Category", 12, false, false},
+        {"", 20, false, true},      {"Name", 20, false, false},
+    };
+    ASSERT_EQ(item.runCount, std::size(expected));
+    for (uint32_t i = 0; i < item.runCount; ++i) {
+        const DrawTextRun& run = list.textRuns[item.firstRun + i];
+        EXPECT_EQ(list.text.substr(run.offset, run.length), expected[i].text) << i;
+        EXPECT_FLOAT_EQ(run.pixelSize, expected[i].pixelSize) << i;
+        EXPECT_EQ(run.bold, expected[i].bold) << i;
+        EXPECT_EQ(run.lineBreak, expected[i].lineBreak) << i;
+    }
+}
+
+TEST_F(DrawListUiTest, CanvasesDrawBySortingOrderAndWorldCanvasesInTheCameraPass) {
+    Node* topNode = engine.CreateNode("top canvas");
+    Canvas* top = topNode->AddComponent<Canvas>();
+    top->sortingOrder = 5;
+    Image* dialog = engine.CreateNode("dialog", topNode)->AddComponent<Image>();
+    Image* below = Element("below", {0, 0}, {10, 10})->AddComponent<Image>();
+
+    // A world-space canvas 2 x 1 units (200 x 100 canvas units at scale 0.01) at (1, 0).
+    Node* worldNode = engine.CreateNode("sign");
+    worldNode->SetPosition({1, 0, 0});
+    worldNode->SetLocalScale({0.01f, 0.01f, 1});
+    Canvas* sign = worldNode->AddComponent<Canvas>();
+    sign->renderMode = Canvas::RenderMode::WorldSpace;
+    worldNode->AddComponent<RectTransform>()->sizeDelta = {200, 100};
+    Image* signImage = worldNode->AddComponent<Image>();
+    SpriteRenderer* card = Sprite("card", {0, 0, -10}, 100);  // in front, high order: still before the canvas
+
+    const DrawList& list = builder.Build();
+    ASSERT_EQ(list.passes.size(), 2u);
+    const DrawPass& scene = list.passes[0];
+    ASSERT_EQ(scene.itemCount, 2u);
+    EXPECT_EQ(list.items[scene.firstItem].component, card->GetInstanceID());
+    const DrawItem& signItem = list.items[scene.firstItem + 1];
+    EXPECT_EQ(signItem.component, signImage->GetInstanceID());
+    // 54 pixels a unit on this screen; the canvas's pivot (its centre) on world (1, 0).
+    EXPECT_NEAR(signItem.center.x, 480 + 54, 1e-3f);
+    EXPECT_NEAR(signItem.size.x, 108, 1e-3f);
+
+    const DrawPass& ui = list.passes[1];
+    ASSERT_EQ(ui.itemCount, 2u);
+    EXPECT_EQ(list.items[ui.firstItem].component, below->GetInstanceID());
+    EXPECT_EQ(list.items[ui.firstItem + 1].component, dialog->GetInstanceID());
+    // A node without a RectTransform fills its parent: here the whole screen.
+    EXPECT_EQ(list.items[ui.firstItem + 1].size, (Vector2{960, 540}));
+
+    top->sortingOrder = -1;
+    const DrawList& again = builder.Build();
+    EXPECT_EQ(again.items[again.passes[1].firstItem].component, dialog->GetInstanceID());
+}
+
+TEST_F(DrawListUiTest, AFrameThatDrawsWhatTheLastOneDrewAllocatesNothing) {
+    Node* hand = engine.CreateNode("hand");
+    hand->AddComponent<SortingGroup>()->sortingOrder = 21;
+    for (int i = 0; i < 50; ++i) Sprite("card", {static_cast<float>(i % 7) - 3, 0, static_cast<float>(i % 5)}, i % 3, i % 2 ? hand : nullptr);
+    Text* label = Element("label", {0, 0}, {400, 100})->AddComponent<Text>();
+    label->text = "<b>Police</b> <size=60%>station<br>credits";
+    Element("thumb", {0, 0}, {40, 40})->AddComponent<Image>()->sprite = "Sprites/Card";
+
+    const DrawList& first = builder.Build();
+    const size_t items = first.items.size();
+    const int32_t texture = first.items[0].texture;
+    builder.Build();  // the second frame may still grow a buffer that the first sized exactly
+
+    gAllocations = 0;
+    gCountAllocations = true;
+    const DrawList& idle = builder.Build();
+    gCountAllocations = false;
+    EXPECT_EQ(gAllocations, 0u);
+    EXPECT_EQ(idle.items.size(), items);
+    EXPECT_EQ(idle.items[0].texture, texture);  // table indexes stay put
+    EXPECT_EQ(idle.textures.size(), 1u);
+}
+
+}  // namespace
+}  // namespace engine
