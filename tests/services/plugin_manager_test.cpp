@@ -82,6 +82,25 @@ TEST(PluginManager, APluginThatADocumentBringsAfterTheFirstRemovesItself) {
     EXPECT_EQ(PluginManager::Instance(run.engine), first);
 }
 
+TEST(PluginManager, TheFirstPluginMayComeWithAScreenAndOutlivesIt) {
+    TestFolder folder;
+    GameRun run(folder);
+    folder.Write("Scenes/Home.json", R"({"name": "Home", "children": [
+        {"name": "Before"}, {"name": "ToviPlugin", "components": [{"type": "PluginManager"}]}, {"name": "After"}]})");
+    folder.Write("Scenes/Play.json", R"({"name": "Play", "children": [{"name": "Room"}]})");
+    run.engine.Screens().SetBuildList({"Scenes/Home", "Scenes/Play"});
+    ASSERT_TRUE(run.engine.Screens().LoadScreen(0));
+    PluginManager* plugin = PluginManager::Existing();
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(plugin->GetNode()->GetScene(), &run.engine.PersistentScene());
+    EXPECT_NE(run.engine.ActiveScene().FindRoot("Before"), nullptr);
+    EXPECT_NE(run.engine.ActiveScene().FindRoot("After"), nullptr);
+    ASSERT_TRUE(run.engine.Screens().LoadScreen(1));
+    run.backend.RunFrames(2);
+    EXPECT_EQ(PluginManager::Instance(run.engine), plugin);
+    EXPECT_EQ(PluginNodes(run.engine), 1u);
+}
+
 TEST(PluginManager, RunAsCoroutineRunsTheActionBeforeItReturnsAndEndsAFrameLater) {
     TestFolder folder;
     GameRun run(folder);

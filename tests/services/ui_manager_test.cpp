@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "services/dialogs/dialog_callback.h"
+#include "services/dialogs/dialog_inbox.h"
 #include "services/dialogs/ui_manager.h"
 #include "services/services_fixture.h"
 
@@ -122,6 +124,30 @@ TEST_F(Dialogs, TheConsentUpdateAlertReportsItsButton) {
     native.pluginClass->WaitForDialogs();
     run.backend.RunFrame();
     EXPECT_EQ(handled.labels, std::vector<std::string>{"OK"});
+}
+
+TEST(DialogCallback, RefusesCallsItDoesNotKnowAndForgetsTapsOnceTheDialogsAreGone) {
+    engine::Log log;
+    engine::MemoryLogSink lines(log);
+    auto inbox = std::make_shared<ToviPlugin::DialogInbox>();
+    std::vector<std::string> labels;
+    auto callback = std::make_shared<ToviPlugin::DialogCallback>(inbox, [&](const std::string& l) { labels.push_back(l); });
+    EXPECT_EQ(callback->InterfaceName(), "com.tovi.plugin.AlertViewCallback");
+    EXPECT_FALSE(callback->Invoke("onButtonTapped", {}).Ok());
+    EXPECT_FALSE(callback->Invoke("onButtonTapped", {7}).Ok());
+    EXPECT_FALSE(callback->Invoke("closeBrowserView", {std::string("x")}).Ok());
+    EXPECT_TRUE(inbox->TakeAll().empty());
+
+    ASSERT_TRUE(callback->Invoke("onButtonTapped", {std::string("")}).Ok());
+    auto taps = inbox->TakeAll();
+    ASSERT_EQ(taps.size(), 1u);
+    taps[0].callback->onButtonTapped(taps[0].button, log);
+    EXPECT_EQ(labels, std::vector<std::string>{""});
+    EXPECT_TRUE(lines.Contains("Button tapped: "));
+
+    inbox.reset();
+    EXPECT_TRUE(callback->Invoke("onButtonTapped", {std::string("late")}).Ok()) << "a late tap is dropped quietly";
+    EXPECT_EQ(labels.size(), 1u);
 }
 
 TEST(DialogsWithoutPlugin, AMissingNativePluginIsAnErrorOnEveryCallAndNothingElse) {
