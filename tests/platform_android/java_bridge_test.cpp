@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -140,7 +141,10 @@ TEST(ToviPluginNative, ConsentAlertsOfferTheirButtonsAndNameBothAddresses) {
     EXPECT_NE(update.message.find("updated"), std::string::npos);
     person->Tap("OK");
     pluginClass->WaitForDialogs();
-    EXPECT_EQ(callback->Calls(), (std::vector<std::string>{"onButtonTapped:Agree", "onButtonTapped:OK"}));
+    // Each box reports from its own thread: the two may arrive in either order.
+    std::vector<std::string> calls = callback->Calls();
+    std::sort(calls.begin(), calls.end());
+    EXPECT_EQ(calls, (std::vector<std::string>{"onButtonTapped:Agree", "onButtonTapped:OK"}));
     android::JavaRegistry::Instance().Unregister(native_plugin::TOVI_PLUGIN_CLASS);
 }
 

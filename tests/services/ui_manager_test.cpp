@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "services/dialogs/dialog_callback.h"
@@ -78,7 +79,9 @@ TEST_F(Dialogs, GetInstanceIsCalledOnceForAllTheDialogsOfARun) {
     native.pluginClass->WaitForDialogs();
     run.backend.RunFrame();
     EXPECT_EQ(native.pluginClass->GetInstanceCallCount(), 1);
-    EXPECT_EQ(handled.labels, (std::vector<std::string>{"OK", "OK", "OK", "Agree"}));
+    // Each box reports from its own thread, so the four taps may arrive in any order.
+    std::sort(handled.labels.begin(), handled.labels.end());
+    EXPECT_EQ(handled.labels, (std::vector<std::string>{"Agree", "OK", "OK", "OK"}));
 
     android::JavaValue mainActivity = native.pluginClass->MainActivity();
     auto activity = std::get_if<std::shared_ptr<android::JavaObject>>(&mainActivity);
