@@ -6,7 +6,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 #include "services/plugin/app_info.h"
-#include "services/plugin/listener_list.h"
+#include "services/plugin/atomic_listener_list.h"
 #include "services/plugin/local_date_time.h"
 
 namespace engine {
@@ -34,7 +34,7 @@ public:
     static constexpr float version = 1.1f;
     static constexpr const char* NODE_NAME = "ToviPlugin";
 
-    using WebViewClosed = ListenerList<bool>;
+    using WebViewClosed = AtomicListenerList<bool>;
 
     explicit PluginManager(engine::Node& node);
     ~PluginManager() override;

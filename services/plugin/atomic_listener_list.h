@@ -12,7 +12,7 @@ namespace ToviPlugin {
 /// each Add and Remove builds a new list and swaps it in with compare-and-swap, and Raise
 /// calls the list it read, so a change during a call takes effect from the next Raise.
 template <class... Args>
-class ListenerList {
+class AtomicListenerList {
 public:
     using Listener = std::function<void(Args...)>;
     /// Names an added listener; 0 is none.
