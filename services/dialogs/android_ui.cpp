@@ -11,7 +11,8 @@ AndroidUI::AndroidUI(engine::Log& log, std::shared_ptr<DialogInbox> inbox)
 void AndroidUI::Call(std::string_view method, android::JavaArgs args, DialogCallback::Handler handler) {
     android::JavaObject* instance = plugin.PluginInstance();
     if (!instance) return;
-    args.push_back(std::make_shared<DialogCallback>(inbox, std::move(handler)));
+    std::shared_ptr<android::JavaProxy> callback = std::make_shared<DialogCallback>(inbox, std::move(handler));
+    args.emplace_back(std::in_place_type<std::shared_ptr<android::JavaProxy>>, std::move(callback));
     android::JavaResult result = instance->Call(method, std::move(args));
     if (!result.Ok()) log.Error("Native plugin: " + result.error);
 }
