@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,13 +19,16 @@
 #include "platform/engine/input_recording.h"
 #include "platform/engine/log.h"
 #include "platform/engine/node.h"
+#include "platform/engine/preferences.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/screen_loader.h"
-#include "platform/engine/preferences.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/native_plugin/tovi_plugin.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_backend.h"
+#include "services/consent/consent_dialog.h"
+#include "services/plugin/plugin_manager.h"
 #include "world/register_world.h"
 
 namespace app {
@@ -158,6 +161,9 @@ void RegisterComponents() {
     engine::RegisterEngineComponents();
     Core::RegisterFrameworkComponents();
     World::RegisterWorldComponents();
+    ToviPlugin::RegisterPluginComponents();
+    ToviPlugin::RegisterConsentComponents();
+    native_plugin::RegisterToviPlugin();
 }
 
 int Run(int argc, char** argv) {

@@ -1,0 +1,17 @@
+#include "services/dialogs/dialog_inbox.h"
+
+namespace ToviPlugin {
+
+void DialogInbox::Post(std::shared_ptr<DialogCallback> callback, std::string button) {
+    std::lock_guard lock(mutex);
+    taps.push_back(Tap{std::move(callback), std::move(button)});
+}
+
+std::vector<DialogInbox::Tap> DialogInbox::TakeAll() {
+    std::vector<Tap> taken;
+    std::lock_guard lock(mutex);
+    taken.swap(taps);
+    return taken;
+}
+
+}  // namespace ToviPlugin

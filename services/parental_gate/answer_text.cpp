@@ -1,0 +1,16 @@
+#include "services/parental_gate/answer_text.h"
+
+#include "platform/engine/node.h"
+#include "platform/engine/text.h"
+#include "services/parental_gate/parental_gate.h"
+
+namespace ToviPlugin {
+
+AnswerText::AnswerText(engine::Node& node) : engine::Component(node) {}
+
+void AnswerText::Start() {
+    if (auto* gate = GetNode()->GetComponentInParent<ParentalGate>(true))
+        gate->SetAnswerText(GetNode()->GetComponent<engine::Text>());
+}
+
+}  // namespace ToviPlugin

@@ -1,0 +1,16 @@
+#include "services/parental_gate/question_text.h"
+
+#include "platform/engine/node.h"
+#include "platform/engine/text.h"
+#include "services/parental_gate/parental_gate.h"
+
+namespace ToviPlugin {
+
+QuestionText::QuestionText(engine::Node& node) : engine::Component(node) {}
+
+void QuestionText::Start() {
+    if (auto* gate = GetNode()->GetComponentInParent<ParentalGate>(true))
+        gate->SetQuestionText(GetNode()->GetComponent<engine::Text>());
+}
+
+}  // namespace ToviPlugin

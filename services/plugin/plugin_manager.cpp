@@ -1,0 +1,116 @@
+#include "services/plugin/plugin_manager.h"
+
+#include "platform/engine/canvas.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/node.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/type_registry.h"
+#include "platform/native_plugin/url_opener.h"
+#include "services/dialogs/ui_manager.h"
+#include "services/parental_gate/register_parental_gate.h"
+#include "services/plugin/player_info.h"
+#include "services/rate_us/rate_us_dialog.h"
+#include "services/plugin/tovi_plugin_config.h"
+
+namespace ToviPlugin {
+
+PluginManager::PluginManager(engine::Node& node) : engine::Component(node) {}
+
+PluginManager::~PluginManager() = default;
+
+engine::Ref<PluginManager>& PluginManager::Live() {
+    static engine::Ref<PluginManager> live;
+    return live;
+}
+
+std::function<LocalDateTime()>& PluginManager::LaunchClock() {
+    static std::function<LocalDateTime()> clock;
+    return clock;
+}
+
+void PluginManager::SetLaunchClock(std::function<LocalDateTime()> clock) { LaunchClock() = std::move(clock); }
+
+PluginManager* PluginManager::Existing() { return Live().Get(); }
+
+PluginManager* PluginManager::Instance(engine::Engine& engine) {
+    if (PluginManager* live = Live().Get()) {
+        if (&live->GetEngine() == &engine) return live;
+        engine.GetLog().Error("PluginManager: another engine's plugin is still live");
+        return nullptr;
+    }
+    engine::Node* node = engine.CreateNode(NODE_NAME);
+    node->AddComponent<PluginManager>();
+    return Live().Get();
+}
+
+void PluginManager::Awake() {
+    engine::Engine& engine = GetEngine();
+    if (Live().Get() && Live().Get() != this) {
+        engine.Destroy(GetNode());
+        return;
+    }
+    Live() = engine::Ref<PluginManager>(this);
+    isInstance = true;
+    engine.DontDestroyOnLoad(GetNode()->Root());
+
+    ToviPluginConfig::SetCurrent(ToviPluginConfig::Load(engine.GetResources(), engine.GetLog()));
+    _appInfo = AppInfo::Load(engine.GetResources(), engine.GetLog());
+
+    _ui = std::make_unique<UIManager>(engine);
+    _playerInfo = std::make_unique<PlayerInfo>(engine.Prefs(), engine.GetLog(),
+                                               PlayerInfo::Launch{_appInfo.bundleIdentifier, _appInfo.version, LaunchClock()});
+}
+
+void PluginManager::Update() {
+    if (!isInstance) return;
+    _ui->Update();
+}
+
+void PluginManager::OnDestroy() {
+    if (isInstance && Live().Get() == this) Live().Reset();
+}
+
+void PluginManager::Log(const std::string&) {}
+
+engine::Canvas* PluginManager::FetchCanvas() const {
+    engine::Scene& scene = GetEngine().ActiveScene();
+    for (size_t i = 0; i < scene.RootCount(); ++i) {
+        std::vector<engine::Canvas*> canvases;
+        scene.Root(i)->GetComponentsInChildren(canvases);
+        for (engine::Canvas* canvas : canvases)
+            if (canvas->Enabled()) return canvas;
+    }
+    return nullptr;
+}
+
+bool PluginManager::OpenURL(const std::string& url) {
+    engine::Log& log = GetEngine().GetLog();
+    bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+    for (char c : url) web = web && static_cast<unsigned char>(c) > ' ' && c != '\x7f';
+    if (!web) {
+        log.Error("OpenURL: not a web address: " + url);
+        return false;
+    }
+    if (!native_plugin::CurrentUrlOpener().Open(url)) {
+        log.Error("OpenURL: the system could not open " + url);
+        return false;
+    }
+    return true;
+}
+
+engine::TaskHandle PluginManager::RunAsCoroutine(std::function<void()> action) {
+    auto actionCoroutine = [](std::function<void()> run) -> engine::Task {
+        if (run) run();
+        co_await engine::NextFrame{};
+    };
+    return StartTask(actionCoroutine(std::move(action)));
+}
+
+void RegisterPluginComponents() {
+    engine::TypeRegistry::Instance().RegisterComponent<PluginManager>("PluginManager");
+    RegisterParentalGateComponents();
+    RegisterRateUsComponents();
+}
+
+}  // namespace ToviPlugin

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/engine/component.h"
+#include "platform/engine/ref.h"
+#include "services/plugin/app_info.h"
+#include "services/plugin/atomic_listener_list.h"
+#include "services/plugin/local_date_time.h"
+
+namespace engine {
+class Canvas;
+class Engine;
+}  // namespace engine
+
+namespace ToviPlugin {
+
+class PlayerInfo;
+class UIManager;
+
+/// The services plugin's single entry point: a component on the node "ToviPlugin", which
+/// survives every screen load. It owns one of each of the plugin's managers for the whole
+/// run, hosts the frame tasks the plugin starts, and hands results that other threads
+/// leave behind to the main thread once a frame.
+///
+/// Start-up (when the component wakes): a second plugin manager, such as one that a screen
+/// brings with it, destroys its own node and does nothing else. The first one records
+/// itself as the instance, moves its node to the persistent scene, loads the plugin's
+/// settings and creates the managers in their fixed order.
+class PluginManager : public engine::Component {
+public:
+    /// Version of the services plugin; informational.
+    static constexpr float version = 1.1f;
+    static constexpr const char* NODE_NAME = "ToviPlugin";
+
+    using WebViewClosed = AtomicListenerList<bool>;
+
+    explicit PluginManager(engine::Node& node);
+    ~PluginManager() override;
+
+    /// The live plugin manager of this engine; the first read creates the node
+    /// "ToviPlugin" with its manager, which starts up at once.
+    static PluginManager* Instance(engine::Engine& engine);
+    /// The live plugin manager, or null; creates nothing.
+    static PluginManager* Existing();
+
+    UIManager* ui() const { return _ui.get(); }
+    PlayerInfo* playerInfo() const { return _playerInfo.get(); }
+    /// The app's name, version and package identifier as the platform reports them.
+    const AppInfo& appInfo() const { return _appInfo; }
+
+    /// Raised with true on the frame after the cross-promotion web view has closed. Adding
+    /// and removing listeners is safe from any thread.
+    WebViewClosed webViewClosed;
+
+    /// The first enabled user-interface canvas among the active scene's objects (its roots
+    /// in order, each searched in pre-order), or null when the scene has none.
+    engine::Canvas* FetchCanvas() const;
+
+    /// Opens a web address outside the game, in the system's browser. Only http and https
+    /// addresses are opened; anything else is refused with an Error line, as is an address
+    /// the system cannot open. True when it was handed over.
+    bool OpenURL(const std::string& url);
+
+    /// The clock the launch record takes this launch's time from; empty: the device's.
+    static void SetLaunchClock(std::function<LocalDateTime()> clock);
+
+    /// The plugin's diagnostic hook; discards the message.
+    static void Log(const std::string& logMessage);
+
+    /// Runs `action` as a frame task on this node: its first step calls the action, so
+    /// the action has run when this returns; the task then waits one frame and ends.
+    engine::TaskHandle RunAsCoroutine(std::function<void()> action);
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+    uint8_t UpdateMask() const override { return WANTS_UPDATE; }
+
+private:
+    static engine::Ref<PluginManager>& Live();
+    static std::function<LocalDateTime()>& LaunchClock();
+
+    bool isInstance = false;
+    AppInfo _appInfo;
+    // Created in this order at start-up; the localization table comes first, the web view,
+    // the cross-promotion button and the adverts after the launch record.
+    std::unique_ptr<UIManager> _ui;
+    std::unique_ptr<PlayerInfo> _playerInfo;
+};
+
+/// Registers the plugin's component types under the names documents use, with the
+/// parental gate's and the rate-us panel's and the operations their templates bind.
+void RegisterPluginComponents();
+
+}  // namespace ToviPlugin
