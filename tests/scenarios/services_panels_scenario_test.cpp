@@ -16,25 +16,17 @@
 #include "platform/engine/text.h"
 #include "platform/engine/toggle.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/native_plugin/url_opener.h"
 #include "services/consent/consent_dialog.h"
 #include "services/dialogs/ui_manager.h"
 #include "services/parental_gate/parental_gate.h"
 #include "services/plugin/plugin_manager.h"
+#include "platform_android/recording_opener.h"
 
 namespace {
 
 using ToviPlugin::ConsentDialog;
+using testing_support::RecordingOpener;
 using ToviPlugin::PluginManager;
-
-class RecordingOpener : public native_plugin::UrlOpener {
-public:
-    bool Open(const std::string& url) override {
-        opened.push_back(url);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
 
 /// The panels of the services, played through pointer events on their buttons as a person
 /// would: the user interface takes the pointer, the button under it is clicked.

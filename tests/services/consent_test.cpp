@@ -4,7 +4,7 @@
 #include "platform/engine/document.h"
 #include "platform/engine/node.h"
 #include "platform/engine/toggle.h"
-#include "platform/native_plugin/url_opener.h"
+#include "platform_android/recording_opener.h"
 #include "services/consent/consent_dialog.h"
 #include "services/parental_gate/parental_gate.h"
 #include "services/services_fixture.h"
@@ -15,18 +15,9 @@ using ToviPlugin::ConsentDialog;
 using ToviPlugin::ParentalGate;
 using ToviPlugin::PluginManager;
 using testing_support::GameRun;
+using testing_support::RecordingOpener;
 using testing_support::RunUntil;
 using testing_support::TestFolder;
-
-/// Records the addresses the game asks the system to open, instead of opening them.
-class RecordingOpener : public native_plugin::UrlOpener {
-public:
-    bool Open(const std::string& url) override {
-        opened.push_back(url);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
 
 class Consent : public ::testing::Test {
 protected:
