@@ -85,7 +85,8 @@ bool WriteText(const std::filesystem::path& path, const std::string& text) {
     return true;
 }
 
-int RunHeadless(engine::Engine& engine, const Options& options, const engine::InputRecording& recording) {
+int RunHeadless(engine::Engine& engine, const Options& options, const std::string& screen,
+                const engine::InputRecording& recording) {
     headless::HeadlessBackend backend(engine, options.step);
     backend.Schedule(recording);
     backend.RunFrames(options.frames);
@@ -100,12 +101,12 @@ int RunHeadless(engine::Engine& engine, const Options& options, const engine::In
         }
     }
     std::printf("played %d frames (%.2f s) of '%s' headless\n", backend.FramesRun(), engine.Time().time,
-                options.screen.c_str());
+                screen.c_str());
     Report(engine);
     return 0;
 }
 
-int RunWindow(engine::Engine& engine, const Options& options) {
+int RunWindow(engine::Engine& engine, const Options& options, const std::string& screen) {
     sdl::WindowConfig config;
     config.fullscreen = options.fullscreen;
     config.maxFrames = options.framesGiven ? options.frames : 0;
@@ -116,19 +117,21 @@ int RunWindow(engine::Engine& engine, const Options& options) {
         std::fprintf(stderr, "police-station: %s\n", error.c_str());
         return 1;
     }
-    backend->Recording().screen = options.screen;
+    backend->Recording().screen = screen;
     int frames = backend->Run();
     bool written = true;
     if (config.record) written = WriteText(options.record, engine::WriteInputRecording(backend->Recording()));
     if (!options.dumpState.empty()) written = WriteText(options.dumpState, DumpState(engine).dump(1) + "\n") && written;
     if (!engine.Prefs().File().empty()) engine.Prefs().Save();
-    std::printf("played %d frames (%.2f s) of '%s' in a window\n", frames, engine.Time().time, options.screen.c_str());
+    std::printf("played %d frames (%.2f s) of '%s' in a window\n", frames, engine.Time().time, screen.c_str());
     return written ? 0 : 1;
 }
 
 int Play(const Options& options) {
     engine::InputRecording recording;
     if (!options.replay.empty() && !ReadRecording(options.replay, recording)) return 1;
+    // A replay plays on the screen it was recorded on unless told otherwise.
+    const std::string screen = !options.screenGiven && !recording.screen.empty() ? recording.screen : options.screen;
     engine::Engine engine;
     if (recording.screenSize.x > 0.0f) engine.SetScreenSize(recording.screenSize);
     engine::StderrLogSink errors(engine.GetLog(), engine::LogLevel::Warning);
@@ -145,12 +148,12 @@ int Play(const Options& options) {
     if (!prefs.empty()) engine.Prefs().Load(prefs);
     engine::AddDocumentRoots(engine.GetResources(), options.content);
     engine.GetResources().AddRoot(options.assets);
-    engine.Screens().SetBuildList({options.screen});
+    engine.Screens().SetBuildList({screen});
     if (!engine.Screens().LoadScreen(0)) {
-        std::fprintf(stderr, "could not load the screen '%s'\n", options.screen.c_str());
+        std::fprintf(stderr, "could not load the screen '%s'\n", screen.c_str());
         return 1;
     }
-    int code = options.headless ? RunHeadless(engine, options, recording) : RunWindow(engine, options);
+    int code = options.headless ? RunHeadless(engine, options, screen, recording) : RunWindow(engine, options, screen);
     engine.GetLog().RemoveSink(printer);  // the teardown's lines are not part of the run
     return code;
 }

@@ -50,6 +50,7 @@ bool ParseNumber(const char* text, double& out) {
 }  // namespace
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
+    bool stepGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](const char*& out) {
@@ -78,7 +79,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (!value(v)) return false;
             if (arg == "--content") options.content = v;
             if (arg == "--assets") options.assets = v;
-            if (arg == "--screen") options.screen = v;
+            if (arg == "--screen") {
+                options.screen = v;
+                options.screenGiven = true;
+            }
             if (arg == "--replay") options.replay = v;
             if (arg == "--dump-state") options.dumpState = v;
             if (arg == "--record") options.record = v;
@@ -99,10 +103,20 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return false;
             }
             options.step = static_cast<float>(number);
+            stepGiven = true;
         } else {
             error = "unknown argument: " + arg;
             return false;
         }
+    }
+    // Options of the other kind of run would be ignored without a word: refuse them.
+    if (!options.headless && (!options.replay.empty() || !options.screenshot.empty() || stepGiven)) {
+        error = "--replay, --screenshot and --step are for headless runs: add --headless";
+        return false;
+    }
+    if (options.headless && (!options.record.empty() || options.fullscreen)) {
+        error = "--record and --fullscreen are for window runs: leave out --headless";
+        return false;
     }
     return true;
 }

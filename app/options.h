@@ -20,6 +20,8 @@ struct Options {
     std::filesystem::path content = DefaultContentDir();
     std::filesystem::path assets = DefaultAssetsDir();
     std::string screen = "Scenes/FrontOffice";
+    /// True when --screen was given: a replay's own screen then does not replace it.
+    bool screenGiven = false;
     int frames = 120;
     /// True when --frames was given: a window run then stops after that many frames.
     bool framesGiven = false;
