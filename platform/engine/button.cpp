@@ -3,11 +3,38 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/log.h"
-#include "platform/engine/named_operations.h"
 #include "platform/engine/node.h"
+#include "platform/engine/operation_registry.h"
+#include "platform/engine/type_registry.h"
 #include "platform/engine/ui_system.h"
 
 namespace engine {
+namespace {
+
+// Splits "Type.Operation" at its last dot into a registered component type name and a
+// declared operation name; false when either part is empty or unknown.
+bool SplitBinding(std::string_view binding, std::string_view& type, std::string_view& operation) {
+    const size_t dot = binding.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == binding.size()) return false;
+    type = binding.substr(0, dot);
+    operation = binding.substr(dot + 1);
+    return TypeRegistry::Instance().Has(type) && OperationRegistry::Instance().Has(operation);
+}
+
+// The first live component whose registered type name is `type`, on `node` or, with
+// `searchUp`, on its nearest ancestor that has one.
+Component* FindBindingTarget(Node* node, std::string_view type, bool searchUp) {
+    for (Node* n = node; n; n = searchUp ? n->Parent() : nullptr) {
+        const size_t count = n->ComponentCount();
+        for (size_t i = 0; i < count; ++i) {
+            Component* component = n->ComponentAt(i);
+            if (!component->IsDestroyRequested() && component->TypeName() == type) return component;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 Button::Button(Node& node) : Component(node) {}
 
@@ -20,9 +47,9 @@ void Button::RemoveAllClickListeners() { listeners_.Clear(); }
 bool Button::IsInteractable() const { return interactable && IsActiveAndEnabled() && !IsDestroyRequested(); }
 
 void Button::Awake() {
-    const NamedOperations& operations = NamedOperations::Instance();
+    std::string_view type, operation;
     for (const std::string& binding : onClick)
-        if (!operations.Find(binding))
+        if (!SplitBinding(binding, type, operation))
             GetEngine().GetLog().Warning("Button binding \"" + binding + "\" is not a registered operation",
                                          GetNode()->Name(), GetInstanceID());
 }
@@ -40,7 +67,7 @@ void Button::Click() {
 void Button::CallBindings() {
     const Ref<Button> self(this);
     Log& log = GetEngine().GetLog();
-    const NamedOperations& operations = NamedOperations::Instance();
+    const OperationRegistry& operations = OperationRegistry::Instance();
     // By index: a binding may change the button's fields.
     for (size_t i = 0; self && i < onClick.size(); ++i) {
         const std::string binding = onClick[i];
@@ -50,15 +77,18 @@ void Button::CallBindings() {
                         GetInstanceID());
             continue;
         }
-        const NamedOperations::Operation* operation = operations.Find(binding);
-        Component* component = target && *target ? NamedOperations::FindTarget(target->Get(), binding, false)
-                                                 : NamedOperations::FindTarget(GetNode(), binding, true);
-        if (!operation || !component) {
-            log.Warning("Button binding \"" + binding + "\" finds no " + (operation ? "component to call" : "operation"),
-                        GetNode()->Name(), GetInstanceID());
-            continue;
-        }
-        (*operation)(*component);
+        std::string_view type, operation;
+        const bool known = SplitBinding(binding, type, operation);
+        Component* component = nullptr;
+        if (known)
+            component = target && *target ? FindBindingTarget(target->Get(), type, false)
+                                          : FindBindingTarget(GetNode(), type, true);
+        // A component found but of a type that does not answer the operation (nor any of
+        // its bases) is a binding to no operation, as an unknown name is.
+        if (component && operations.InvokeOn(*component, operation)) continue;
+        log.Warning("Button binding \"" + binding + "\" finds no " +
+                        (known && !component ? "component to call" : "operation"),
+                    GetNode()->Name(), GetInstanceID());
     }
 }
 

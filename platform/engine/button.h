@@ -18,9 +18,10 @@ class Node;
 /// graphic beneath it) and comes up over it again clicks it, when it is interactable.
 ///
 /// A click calls, in order, the authored bindings and then the listeners added in code. A
-/// binding is "Type.Operation", an operation registered with NamedOperations, called on
-/// the first component of that type on the binding's target node: `onClickTargets[i]` when
-/// set, otherwise the button's own node or the nearest ancestor that has one.
+/// binding is "Type.Operation": the first component whose registered type name is Type on
+/// the binding's target node (`onClickTargets[i]` when set, otherwise the button's own node
+/// or the nearest ancestor that has one) is called with the operation of that name from the
+/// OperationRegistry, when its type answers it.
 class Button final : public Component, public PointerHandler {
 public:
     explicit Button(Node& node);

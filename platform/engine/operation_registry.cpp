@@ -10,13 +10,36 @@ OperationRegistry& OperationRegistry::Instance() {
     return registry;
 }
 
-void OperationRegistry::Add(std::string name, Call call) { calls_[std::move(name)].push_back(std::move(call)); }
+void OperationRegistry::Add(std::string name, std::type_index type, Call call) {
+    Declarations& declarations = declarations_[std::move(name)];
+    for (Declaration& declaration : declarations) {
+        if (declaration.type == type) {
+            declaration.call = std::move(call);
+            return;
+        }
+    }
+    declarations.push_back({type, std::move(call)});
+}
 
-bool OperationRegistry::Has(std::string_view name) const { return calls_.find(std::string(name)) != calls_.end(); }
+bool OperationRegistry::Has(std::string_view name) const { return declarations_.find(name) != declarations_.end(); }
+
+bool OperationRegistry::CallFirst(const Declarations& declarations, Component& component) {
+    // The first declaration that matches answers, so a type whose base declares the same
+    // name is called once.
+    for (const Declaration& declaration : declarations)
+        if (declaration.call(component)) return true;
+    return false;
+}
+
+bool OperationRegistry::InvokeOn(Component& component, std::string_view name) const {
+    auto it = declarations_.find(name);
+    if (it == declarations_.end() || component.IsDestroyRequested()) return false;
+    return CallFirst(it->second, component);
+}
 
 size_t OperationRegistry::Invoke(Node& node, std::string_view name) const {
-    auto it = calls_.find(std::string(name));
-    if (it == calls_.end()) return 0;
+    auto it = declarations_.find(name);
+    if (it == declarations_.end()) return 0;
     // An operation may add components to the node or destroy some: walk a snapshot of weak
     // references, so the list can change under the walk.
     std::vector<Ref<Component>> targets;
@@ -26,14 +49,7 @@ size_t OperationRegistry::Invoke(Node& node, std::string_view name) const {
     for (const Ref<Component>& ref : targets) {
         Component* component = ref.Get();
         if (!component || component->IsDestroyRequested()) continue;
-        // The first declaration that matches answers, so a type whose base declares the
-        // same name is called once.
-        for (const Call& call : it->second) {
-            if (call(*component)) {
-                ++answered;
-                break;
-            }
-        }
+        if (CallFirst(it->second, *component)) ++answered;
     }
     return answered;
 }

@@ -2,8 +2,8 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
-#include "platform/engine/named_operations.h"
 #include "platform/engine/node.h"
+#include "platform/engine/operation_registry.h"
 #include "platform/engine/preferences.h"
 #include "platform/engine/random.h"
 #include "platform/engine/toggle.h"
@@ -68,10 +68,9 @@ void ConsentDialog::OpenPrivacyPolicyLink() {
 
 void RegisterConsentComponents() {
     engine::TypeRegistry::Instance().RegisterComponent<ConsentDialog>("ConsentDialog");
-    auto& operations = engine::NamedOperations::Instance();
-    operations.Register<ConsentDialog>("ConsentDialog", "AcceptedTermsAndConditions",
-                                       &ConsentDialog::AcceptedTermsAndConditions);
-    operations.Register<ConsentDialog>("ConsentDialog", "OpenPrivacyPolicyLink", &ConsentDialog::OpenPrivacyPolicyLink);
+    auto& operations = engine::OperationRegistry::Instance();
+    operations.Register<ConsentDialog>("AcceptedTermsAndConditions", &ConsentDialog::AcceptedTermsAndConditions);
+    operations.Register<ConsentDialog>("OpenPrivacyPolicyLink", &ConsentDialog::OpenPrivacyPolicyLink);
 }
 
 }  // namespace ToviPlugin

@@ -1,6 +1,6 @@
 #include "services/parental_gate/register_parental_gate.h"
 
-#include "platform/engine/named_operations.h"
+#include "platform/engine/operation_registry.h"
 #include "platform/engine/type_registry.h"
 #include "services/parental_gate/answer_text.h"
 #include "services/parental_gate/parental_gate.h"
@@ -15,9 +15,9 @@ void RegisterParentalGateComponents() {
     types.RegisterComponent<PGButton>("PGButton");
     types.RegisterComponent<AnswerText>("AnswerText");
     types.RegisterComponent<QuestionText>("QuestionText");
-    auto& operations = engine::NamedOperations::Instance();
-    operations.Register<PGButton>("PGButton", "Pressed", &PGButton::Pressed);
-    operations.Register<ParentalGate>("ParentalGate", "Exit", &ParentalGate::Exit);
+    auto& operations = engine::OperationRegistry::Instance();
+    operations.Register<PGButton>("Pressed", &PGButton::Pressed);
+    operations.Register<ParentalGate>("Exit", &ParentalGate::Exit);
 }
 
 }  // namespace ToviPlugin

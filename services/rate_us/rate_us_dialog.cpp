@@ -7,8 +7,8 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/image.h"
-#include "platform/engine/named_operations.h"
 #include "platform/engine/node.h"
+#include "platform/engine/operation_registry.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/type_registry.h"
 
@@ -93,9 +93,9 @@ void RateUsDialog::Finish(bool rate) {
 
 void RegisterRateUsComponents() {
     engine::TypeRegistry::Instance().RegisterComponent<RateUsDialog>("RateUsDialog");
-    auto& operations = engine::NamedOperations::Instance();
-    operations.Register<RateUsDialog>("RateUsDialog", "RateNow", &RateUsDialog::RateNow);
-    operations.Register<RateUsDialog>("RateUsDialog", "Later", &RateUsDialog::Later);
+    auto& operations = engine::OperationRegistry::Instance();
+    operations.Register<RateUsDialog>("RateNow", &RateUsDialog::RateNow);
+    operations.Register<RateUsDialog>("Later", &RateUsDialog::Later);
 }
 
 }  // namespace ToviPlugin

@@ -11,8 +11,8 @@
 #include "platform/engine/event_system.h"
 #include "platform/engine/image.h"
 #include "platform/engine/log.h"
-#include "platform/engine/named_operations.h"
 #include "platform/engine/node.h"
+#include "platform/engine/operation_registry.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/text.h"
 #include "platform/engine/toggle.h"
@@ -41,13 +41,30 @@ public:
     int bumps = 0;
 };
 
+// A counter under a type name of its own: it answers the operations declared for Counter.
+class LoudCounter : public Counter {
+public:
+    explicit LoudCounter(Node& node) : Counter(node) {}
+};
+
+// Answers an operation no counter does.
+class Siren : public Component {
+public:
+    explicit Siren(Node& node) : Component(node) {}
+    void Sound() { ++sounds; }
+    int sounds = 0;
+};
+
 // A 1920 x 1080 screen with a room filling the camera's view behind an overlay canvas laid
 // out in screen pixels.
 class UiInputTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         TypeRegistry::Instance().RegisterComponent<Counter>("UiTestCounter");
-        NamedOperations::Instance().Register<Counter>("UiTestCounter", "Bump", &Counter::Bump);
+        TypeRegistry::Instance().RegisterComponent<LoudCounter>("UiTestLoudCounter");
+        TypeRegistry::Instance().RegisterComponent<Siren>("UiTestSiren");
+        OperationRegistry::Instance().Register<Counter>("Bump", &Counter::Bump);
+        OperationRegistry::Instance().Register<Siren>("Sound", &Siren::Sound);
     }
 
     void SetUp() override {
@@ -203,7 +220,7 @@ TEST_F(UiInputTest, ListenersMayChangeTheListOrDestroyTheButtonWhileItClicks) {
     EXPECT_EQ(room->calls.front(), "down");
 }
 
-TEST_F(UiInputTest, BindingsCallNamedOperationsOnTheButtonsAncestorsOrTheirTarget) {
+TEST_F(UiInputTest, BindingsCallRegisteredOperationsOnTheButtonsAncestorsOrTheirTarget) {
     Node* panel = engine.CreateNode("panel", canvas->GetNode());
     auto* panelCounter = panel->AddComponent<Counter>();
     Button* play = MakeButton("play", {100, 100}, {200, 100}, panel);
@@ -232,6 +249,62 @@ TEST_F(UiInputTest, BindingsCallNamedOperationsOnTheButtonsAncestorsOrTheirTarge
     Tap({150, 150});
     EXPECT_EQ(log.Count("no longer exists"), 1u);
     EXPECT_EQ(panelCounter->bumps, 4);  // not sent elsewhere instead
+}
+
+TEST_F(UiInputTest, ABindingCallsOnlyTheComponentOfItsTypeNameAndOnlyAnOperationThatTypeAnswers) {
+    Node* panel = engine.CreateNode("panel", canvas->GetNode());
+    auto* panelCounter = panel->AddComponent<Counter>();
+    auto* siren = panel->AddComponent<Siren>();
+    Button* play = MakeButton("play", {100, 100}, {200, 100}, panel);
+    auto* loud = play->GetNode()->AddComponent<LoudCounter>();
+    play->onClick = {"UiTestLoudCounter.Bump", "UiTestCounter.Bump", "UiTestSiren.Sound"};
+    Tap({150, 150});
+    EXPECT_EQ(loud->bumps, 1);          // a subclass answers what its base declares
+    EXPECT_EQ(panelCounter->bumps, 1);  // the loud counter is no "UiTestCounter": found above it
+    EXPECT_EQ(siren->sounds, 1);
+
+    // Both operations are declared, but not by the type the binding names.
+    MemoryLogSink log(engine.GetLog());
+    play->onClick = {"UiTestSiren.Bump", "UiTestCounter.Sound"};
+    Tap({150, 150});
+    EXPECT_EQ(log.Count("finds no operation"), 2u);
+    EXPECT_EQ(loud->bumps + panelCounter->bumps + siren->sounds, 3);
+
+    // A target node is searched alone, never its ancestors.
+    play->onClick = {"UiTestSiren.Sound"};
+    play->onClickTargets = {Ref<Node>(play->GetNode())};
+    Tap({150, 150});
+    EXPECT_EQ(log.Count("finds no component to call"), 1u);
+    EXPECT_EQ(siren->sounds, 1);
+    EXPECT_EQ(clicks.size(), 3u);
+}
+
+TEST_F(UiInputTest, ABindingThatNamesNoRegisteredTypeAndOperationIsReportedAtAwakeAndOnAClick) {
+    struct Case {
+        const char* binding;
+        bool registered;
+    };
+    const Case cases[] = {
+        {"UiTestCounter.Bump", true}, {"UiTestLoudCounter.Bump", true}, {"UiTestCounter.Missing", false},
+        {"NoSuchType.Bump", false},   {"Bump", false},                  {".Bump", false},
+        {"UiTestCounter.", false},    {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.binding);
+        MemoryLogSink log(engine.GetLog());
+        Node* node = engine.CreateNode("button", canvas->GetNode());
+        node->SetActive(false);
+        auto* counter = node->AddComponent<Counter>();
+        auto* loud = node->AddComponent<LoudCounter>();
+        auto* button = node->AddComponent<Button>();
+        button->onClick = {c.binding};
+        node->SetActive(true);
+        EXPECT_EQ(log.Count("is not a registered operation"), c.registered ? 0u : 1u);
+        button->Click();
+        EXPECT_EQ(log.Count("finds no operation"), c.registered ? 0u : 1u);
+        EXPECT_EQ(counter->bumps + loud->bumps, c.registered ? 1 : 0);
+        engine.DestroyImmediate(node);
+    }
 }
 
 TEST_F(UiInputTest, AToggleFlipsOnAClickAndTellsItsListenersTheNewValue) {
