@@ -464,13 +464,7 @@ Node* DocumentReader::Walk(Node* base, const DocumentJson& ref, const PendingRef
             Fail(pending.file, pending.jsonPath, "reference path " + Quoted(path) + " has an empty name");
             return nullptr;
         }
-        Node* next = nullptr;
-        size_t matches = 0;
-        for (size_t c = 0; c < n->ChildCount(); ++c)
-            if (n->Child(c)->Name() == part) {
-                if (!next) next = n->Child(c);
-                ++matches;
-            }
+        auto [next, matches] = ChildNamed(*n, part);
         if (matches == 0) {
             Fail(pending.file, pending.jsonPath,
                  "path " + Quoted(path) + " names no node: " + Quoted(n->Name()) + " has no child " + Quoted(part));
@@ -487,6 +481,31 @@ Node* DocumentReader::Walk(Node* base, const DocumentJson& ref, const PendingRef
         start = slash + 1;
     }
     return n;
+}
+
+std::pair<Node*, size_t> DocumentReader::ChildNamed(Node& parent, const std::string& name) {
+    // A short scan beats building an index for the few children most nodes have.
+    constexpr size_t INDEX_FROM = 32;
+    if (parent.ChildCount() < INDEX_FROM) {
+        Node* first = nullptr;
+        size_t count = 0;
+        for (size_t c = 0; c < parent.ChildCount(); ++c) {
+            if (parent.Child(c)->Name() != name) continue;
+            if (!first) first = parent.Child(c);
+            ++count;
+        }
+        return {first, count};
+    }
+    auto [entry, made] = childIndex_.try_emplace(&parent);
+    if (made) {
+        for (size_t c = 0; c < parent.ChildCount(); ++c) {
+            NamedChild& named = entry->second[parent.Child(c)->Name()];
+            if (!named.first) named.first = parent.Child(c);
+            ++named.count;
+        }
+    }
+    auto it = entry->second.find(name);
+    return it == entry->second.end() ? std::pair<Node*, size_t>{nullptr, 0} : std::pair{it->second.first, it->second.count};
 }
 
 bool DocumentReader::Resolve() {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/document.h"
@@ -69,6 +70,8 @@ private:
     bool Resolve();
     /// The node a reference's "ref" names below `base`, or null with the error set.
     Node* Walk(Node* base, const DocumentJson& ref, const PendingRef& pending);
+    /// The child of `parent` named `name` and how many children have that name.
+    std::pair<Node*, size_t> ChildNamed(Node& parent, const std::string& name);
     bool Fail(const std::string& file, const std::string& path, std::string message);
 
     Engine& engine_;
@@ -78,6 +81,15 @@ private:
     std::vector<std::string> templateStack_;
     std::map<std::string, Template> templates_;
     size_t nodeCount_ = 0;
+
+    // For parents with many children, their children by name (first one, count), made on
+    // the first reference through them, so that n references among n siblings cost n, not
+    // n squared. The tree no longer changes once references are resolved.
+    struct NamedChild {
+        Node* first = nullptr;
+        size_t count = 0;
+    };
+    std::unordered_map<const Node*, std::unordered_map<std::string, NamedChild>> childIndex_;
 };
 
 }  // namespace engine

@@ -234,6 +234,28 @@ TEST_F(DocumentsTest, WideDocumentLoadsWholeAndNamesAFaultByIndex) {
     EXPECT_NE(error->message.find("more than once"), std::string::npos) << error->message;
 }
 
+TEST_F(DocumentsTest, ReferencesAmongManySiblingsResolveAndReportAmbiguityAndMisses) {
+    // Enough siblings that the reader looks names up in an index rather than scanning.
+    std::string children;
+    for (int i = 0; i < 200; ++i) children += R"({"name": "Prop )" + std::to_string(i) + R"("},)";
+    children += R"({"name": "Prop 7"}, {"name": "Lamp"})";
+    auto document = [&](const std::string& ref) {
+        return R"({"name": "Hall", "children": [)" + children +
+               R"(], "components": [{"type": "TestRoom", "fields": {"camera": {"ref": ")" + ref + R"("}}}]})";
+    };
+
+    LoadResult hall = documents.InstantiateText(document("Lamp"), "hall.json");
+    ASSERT_TRUE(hall) << hall.error->ToString();
+    EXPECT_EQ(hall.node->GetComponent<TestRoom>()->camera.Get(), hall.node->Child(201));
+
+    auto ambiguous = documents.ValidateText(document("Prop 7"), "hall.json");
+    ASSERT_TRUE(ambiguous.has_value());
+    EXPECT_NE(ambiguous->message.find("'Hall' has 2 children named 'Prop 7'"), std::string::npos) << ambiguous->message;
+    auto missing = documents.ValidateText(document("Prop 999"), "hall.json");
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_NE(missing->message.find("'Hall' has no child 'Prop 999'"), std::string::npos) << missing->message;
+}
+
 TEST_F(DocumentsTest, ErrorTextNamesFileThenPath) {
     EXPECT_EQ((DocumentError{"Scenes/MainScene.json", "/children/2", "no"}).ToString(), "Scenes/MainScene.json /children/2: no");
     EXPECT_EQ((DocumentError{"Scenes/MainScene.json", "", "bad JSON"}).ToString(), "Scenes/MainScene.json: bad JSON");
