@@ -298,6 +298,7 @@ void JsonFieldReader::Field(const char* name, std::vector<std::string>& value) {
 }
 
 void JsonFieldReader::DropPending(const char* name) {
+    if (!state_.pendingFields.erase({component_, name})) return;
     auto& pending = state_.pending;
     size_t kept = 0;
     for (size_t i = 0; i < pending.size(); ++i)
@@ -341,6 +342,7 @@ void JsonFieldReader::QueueRef(const char* name, const DocumentJson& v, RefSlot 
             return FailAt(JsonPointer(path, "component"), what + "\"component\" must be a component index of 0 or more");
     }
     state_.pending.push_back(PendingRef{component_, name, slot, base_, v, file_, path});
+    state_.pendingFields.insert({component_, name});
 }
 
 void JsonFieldReader::RefField(const char* name, RefSlot slot) {

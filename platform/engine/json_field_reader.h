@@ -34,6 +34,9 @@ struct PendingRef {
 struct ReadState {
     std::optional<DocumentError> error;
     std::vector<PendingRef> pending;
+    /// The (component, field) pairs in `pending`, so that a field read for the first time
+    /// (the common case) need not scan the list for an earlier entry to replace.
+    std::set<std::pair<const Component*, std::string>> pendingFields;
     /// Clones may refer to live objects outside themselves by instance id.
     bool allowInstanceIds = false;
 

@@ -234,6 +234,21 @@ TEST_F(DocumentsTest, WideDocumentLoadsWholeAndNamesAFaultByIndex) {
     EXPECT_NE(error->message.find("more than once"), std::string::npos) << error->message;
 }
 
+TEST_F(DocumentsTest, AnInstanceOverridingAReferenceReplacesTheTemplatesReference) {
+    // The cup template points its holder at its "Body"; one instance points it at its own
+    // sprite (by child indices from the room: the two cups share a name), one at nothing.
+    LoadResult room = documents.InstantiateText(R"({"name": "Room", "children": [
+        {"name": "Shelf"},
+        {"template": "Props/Cup", "components": [{"type": "TestProp", "fields": {"holder": {"ref": [1, 0, 0]}}}]},
+        {"template": "Props/Cup", "components": [{"type": "TestProp", "fields": {"holder": null}}]}]})",
+                                                "room.json");
+    ASSERT_TRUE(room) << room.error->ToString();
+    Node* pointed = room.node->Child(1);
+    Node* cleared = room.node->Child(2);
+    EXPECT_EQ(pointed->GetComponent<TestProp>()->holder.Get(), pointed->FindPath("Body/Sprite"));
+    EXPECT_EQ(cleared->GetComponent<TestProp>()->holder.Get(), nullptr);
+}
+
 TEST_F(DocumentsTest, ReferencesAmongManySiblingsResolveAndReportAmbiguityAndMisses) {
     // Enough siblings that the reader looks names up in an index rather than scanning.
     std::string children;
