@@ -51,7 +51,9 @@ AnimationLibrary::Entry& AnimationLibrary::Load(const std::string& path) {
 const AnimationClip* AnimationLibrary::ClipFor(const std::string& path, std::optional<DocumentError>& error) {
     Entry& entry = Load(path);
     if (entry.clip) return entry.clip.get();
-    if (entry.machine) {
+    // An entry with neither a result nor an error is a state machine still being read: one
+    // that names itself, or a machine naming it, as a clip.
+    if (entry.machine || !entry.error) {
         error = DocumentError{"", "", "'" + path + "' is a state machine, not a clip"};
     } else if (entry.missing) {
         error = DocumentError{"", "", "no clip document '" + path + "' in the resource folders"};

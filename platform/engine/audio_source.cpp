@@ -20,7 +20,7 @@ float ClampVolume(float volume) { return std::isnan(volume) ? 1.0f : std::clamp(
 AudioSource::AudioSource(Node& node) : Component(node) {}
 
 AudioSource::~AudioSource() {
-    if (registered_) GetEngine().Audio().Unregister(this);
+    if (slot_ != NO_SLOT) GetEngine().Audio().Unregister(this);
 }
 
 const AudioClipInfo* AudioSource::LoadClip() const {
@@ -154,14 +154,12 @@ void AudioSource::AppendVoices(std::vector<AudioVoice>& out) const {
 
 void AudioSource::OnEnable() {
     GetEngine().Audio().Register(this);
-    registered_ = true;
     if (playOnAwake && !clip.empty()) Play();
 }
 
 void AudioSource::OnDisable() {
     Stop();
     GetEngine().Audio().Unregister(this);
-    registered_ = false;
 }
 
 void AudioSource::Fields(FieldVisitor& visitor) {

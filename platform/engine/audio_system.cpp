@@ -35,7 +35,7 @@ void AudioSystem::SetVolume(AudioGroup group, float volume) {
 void AudioSystem::StopAll(AudioGroup group) {
     // Stopping does not unregister, so the list stays as it is while it is walked.
     for (AudioSource* source : players_)
-        if (source->Group() == group) source->Stop();
+        if (source && source->Group() == group) source->Stop();
 }
 
 double AudioSystem::Clock(AudioGroup group) const {
@@ -46,16 +46,33 @@ double AudioSystem::Clock(AudioGroup group) const {
 
 const std::vector<AudioVoice>& AudioSystem::Voices() {
     voices_.clear();
-    for (AudioSource* source : players_) source->AppendVoices(voices_);
+    for (AudioSource* source : players_)
+        if (source) source->AppendVoices(voices_);
     return voices_;
 }
 
 void AudioSystem::Register(AudioSource* source) {
-    if (std::find(players_.begin(), players_.end(), source) == players_.end()) players_.push_back(source);
+    if (source->slot_ != AudioSource::NO_SLOT) return;
+    source->slot_ = players_.size();
+    players_.push_back(source);
 }
 
 void AudioSystem::Unregister(AudioSource* source) {
-    players_.erase(std::remove(players_.begin(), players_.end(), source), players_.end());
+    if (source->slot_ == AudioSource::NO_SLOT) return;
+    players_[source->slot_] = nullptr;
+    source->slot_ = AudioSource::NO_SLOT;
+    if (++holes_ * 2 > players_.size()) Compact();
+}
+
+void AudioSystem::Compact() {
+    size_t kept = 0;
+    for (AudioSource* source : players_) {
+        if (!source) continue;
+        source->slot_ = kept;
+        players_[kept++] = source;
+    }
+    players_.resize(kept);
+    holes_ = 0;
 }
 
 }  // namespace engine

@@ -69,7 +69,7 @@ public:
     /// is rebuilt on each call into storage kept between calls.
     const std::vector<AudioVoice>& Voices();
     /// Players currently registered (enabled and active).
-    size_t PlayerCount() const { return players_.size(); }
+    size_t PlayerCount() const { return players_.size() - holes_; }
 
 private:
     friend class AudioSource;
@@ -85,10 +85,14 @@ private:
 
     void Register(AudioSource* source);
     void Unregister(AudioSource* source);
+    void Compact();
 
     Engine& engine_;
     std::array<Group, AUDIO_GROUP_COUNT> groups_{};
+    // In registration order. A player that leaves is nulled at its slot, so leaving costs
+    // no search; the holes are squeezed out once they are half of the list.
     std::vector<AudioSource*> players_;
+    size_t holes_ = 0;
     std::vector<AudioVoice> voices_;
 };
 

@@ -24,8 +24,12 @@ void OperationRegistry::Add(std::string name, std::type_index type, Call call) {
 bool OperationRegistry::Has(std::string_view name) const { return declarations_.find(name) != declarations_.end(); }
 
 bool OperationRegistry::CallFirst(const Declarations& declarations, Component& component) {
-    // The first declaration that matches answers, so a type whose base declares the same
-    // name is called once.
+    // One declaration answers, so a type whose base declares the same name is called once:
+    // the component's own type's, so that a subclass can answer with an operation of its
+    // own, and otherwise the first declared of its bases.
+    const std::type_index own(typeid(component));
+    for (const Declaration& declaration : declarations)
+        if (declaration.type == own) return declaration.call(component);
     for (const Declaration& declaration : declarations)
         if (declaration.call(component)) return true;
     return false;

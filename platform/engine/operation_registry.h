@@ -19,8 +19,9 @@ class Node;
 ///
 ///   registry.Register<IOScanningMachine>("SwanPaper", &IOScanningMachine::SwanPaper);
 ///
-/// An operation declared for a type is answered by its subclasses too. Several types may
-/// declare the same name. A name nothing answers is a log line for the caller, never a crash.
+/// An operation declared for a type is answered by its subclasses too; a subclass that
+/// declares the name as well answers with its own operation. Several types may declare the
+/// same name. A name nothing answers is a log line for the caller, never a crash.
 class OperationRegistry {
 public:
     static OperationRegistry& Instance();

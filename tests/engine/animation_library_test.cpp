@@ -142,6 +142,29 @@ TEST_F(AnimationLibraryTest, AStateMachineWithABrokenClipNamesTheClipAndIsLogged
     EXPECT_EQ(sink.Count("Bad Clip.json /tracks/0/keys/0/time"), 1u);
 }
 
+TEST_F(AnimationLibraryTest, AStateMachineNamedAsAClipWhileItIsReadIsRefusedWithThePlaceNamed) {
+    Write("Self", R"({"kind": "stateMachine", "states": [{"name": "A", "clip": "Self"}]})");
+    Write("Ping", R"({"kind": "stateMachine", "states": [{"name": "A", "clip": "Idle"}, {"name": "B", "clip": "Pong"}]})");
+    Write("Pong", R"({"kind": "stateMachine", "states": [{"name": "A", "clip": "Ping"}]})");
+    Write("Idle", R"({"kind": "clip", "duration": 1})");
+    MemoryLogSink sink(log);
+    EXPECT_EQ(library.LoadStateMachine("Self"), nullptr);
+    auto error = library.Validate("Self");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->file, FileOf("Self"));
+    EXPECT_EQ(error->jsonPath, "/states/0/clip");
+    EXPECT_NE(error->message.find("'Self' is a state machine, not a clip"), std::string::npos) << error->message;
+
+    // The fault lies in the machine that names the other one back.
+    EXPECT_EQ(library.LoadStateMachine("Ping"), nullptr);
+    error = library.Validate("Ping");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->file, FileOf("Pong"));
+    EXPECT_EQ(error->jsonPath, "/states/0/clip");
+    EXPECT_NE(error->message.find("'Ping' is a state machine, not a clip"), std::string::npos) << error->message;
+    EXPECT_EQ(sink.CountLevel(LogLevel::Error), 2u);
+}
+
 TEST_F(AnimationLibraryTest, AskingForTheOtherKindOrAnUnsafePathFindsNothing) {
     Write("Clip", R"({"kind": "clip", "duration": 1})");
     Write("Machine", R"({"kind": "stateMachine", "states": [{"name": "A", "clip": "Clip"}]})");

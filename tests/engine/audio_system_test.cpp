@@ -164,5 +164,41 @@ TEST_F(AudioSystemTest, TheVoiceListTellsARestartFromTheSameSoundGoingOn) {
     EXPECT_TRUE(audio.Voices().empty());
 }
 
+TEST_F(AudioSystemTest, VoicesKeepRegistrationOrderThroughPlayersLeavingAndReturning) {
+    engine.DestroyImmediate(effect->GetNode());
+    engine.DestroyImmediate(music->GetNode());
+    std::vector<AudioSource*> players;
+    for (int i = 0; i < 9; ++i) {
+        players.push_back(Player("p", "Audio/music play", false));
+        players.back()->loop = true;
+        players.back()->Play();
+    }
+    auto order = [&] {
+        std::vector<InstanceId> ids;
+        for (const AudioVoice& v : audio.Voices()) ids.push_back(v.source);
+        return ids;
+    };
+    auto ids = [&](std::initializer_list<int> indices) {
+        std::vector<InstanceId> out;
+        for (int i : indices) out.push_back(players[static_cast<size_t>(i)]->GetInstanceID());
+        return out;
+    };
+    // Enough leave that the list is squeezed, from both ends and the middle.
+    for (int i : {0, 4, 8, 1, 5, 2}) players[static_cast<size_t>(i)]->SetEnabled(false);
+    EXPECT_EQ(audio.PlayerCount(), 3u);
+    EXPECT_EQ(order(), ids({3, 6, 7}));
+
+    // A player that comes back goes to the end; one destroyed leaves no voice behind.
+    players[4]->SetEnabled(true);
+    players[4]->Play();
+    engine.DestroyImmediate(players[6]->GetNode());
+    players[0]->SetEnabled(true);
+    players[0]->Play();
+    EXPECT_EQ(order(), ids({3, 7, 4, 0}));
+    audio.StopAll(AudioGroup::Effects);
+    EXPECT_TRUE(audio.Voices().empty());
+    EXPECT_EQ(audio.PlayerCount(), 4u);
+}
+
 }  // namespace
 }  // namespace engine

@@ -37,6 +37,7 @@ private:
 class BlinkingLamp : public Lamp {
 public:
     BlinkingLamp(Node& node, Journal* journal, std::string label) : Lamp(node, journal, std::move(label)) {}
+    void Blink() { Dim(); }
 };
 
 class Bell : public Component {
@@ -120,6 +121,17 @@ TEST_F(OperationRegistryTest, DeclaringANameAgainForTheSameTypeReplacesTheEarlie
     EXPECT_EQ(operations.Invoke(*node, "Switch"), 2u);
     EXPECT_EQ(journal, (Journal{"lamp:Dim", "blinking:Dim"}));
     EXPECT_TRUE(operations.InvokeOn(*lamp, "Switch"));
+    EXPECT_EQ(journal.size(), 3u);
+}
+
+TEST_F(OperationRegistryTest, ASubclassDeclaringTheNameAnswersWithItsOwnOperation) {
+    // The base declares first, as when its layer registers before the subclass's.
+    operations.Register<Lamp>("Signal", &Lamp::Flash);
+    operations.Register<BlinkingLamp>("Signal", &BlinkingLamp::Blink);
+    EXPECT_EQ(operations.Invoke(*node, "Signal"), 2u);
+    EXPECT_EQ(journal, (Journal{"lamp:Flash", "blinking:Dim"}));
+    EXPECT_TRUE(operations.InvokeOn(*blinking, "Signal"));
+    EXPECT_EQ(journal.back(), "blinking:Dim");
     EXPECT_EQ(journal.size(), 3u);
 }
 
