@@ -129,6 +129,34 @@ TEST_F(Dialogs, TheConsentUpdateAlertReportsItsButton) {
     EXPECT_EQ(handled.labels, std::vector<std::string>{"OK"});
 }
 
+// A handler's captures belong to the game. The plugin lets go of its callback on its own
+// thread, answered or not; the handler must still be destroyed on the main thread.
+TEST_F(Dialogs, AHandlerIsDestroyedOnTheMainThreadWhetherItsBoxWasAnsweredOrClosed) {
+    struct Probe {
+        explicit Probe(std::thread::id* diedOn) : diedOn(diedOn) {}
+        ~Probe() { *diedOn = std::this_thread::get_id(); }
+        std::thread::id* diedOn;
+    };
+    size_t boxes = 0;
+    for (bool answered : {true, false}) {
+        std::thread::id diedOn;
+        bool called = false;
+        {
+            auto probe = std::make_shared<Probe>(&diedOn);
+            ui->showDialog("T", "M", {"OK"}, [probe, &called](const std::string&) { called = true; });
+        }
+        native.person->WaitForRequest(++boxes);
+        if (answered)
+            native.person->Tap("OK");
+        else
+            native.person->Close();
+        native.pluginClass->WaitForDialogs();
+        run.backend.RunFrames(2);
+        EXPECT_EQ(called, answered);
+        EXPECT_EQ(diedOn, std::this_thread::get_id()) << (answered ? "answered" : "closed");
+    }
+}
+
 TEST(DialogCallback, RefusesCallsItDoesNotKnowAndForgetsTapsOnceTheDialogsAreGone) {
     engine::Log log;
     engine::MemoryLogSink lines(log);
@@ -151,6 +179,30 @@ TEST(DialogCallback, RefusesCallsItDoesNotKnowAndForgetsTapsOnceTheDialogsAreGon
     inbox.reset();
     EXPECT_TRUE(callback->Invoke("onButtonTapped", {std::string("late")}).Ok()) << "a late tap is dropped quietly";
     EXPECT_EQ(labels.size(), 1u);
+}
+
+// The game may end while a box is open, or before the main thread has taken a tap; the
+// person's answer then reaches nothing and nothing breaks.
+TEST(DialogsAtShutdown, AnAnswerThatComesAfterTheGameHasEndedReachesNothing) {
+    for (bool tapFirst : {true, false}) {
+        NativePlugin native;
+        bool called = false;
+        {
+            TestFolder folder;
+            GameRun run(folder);
+            PluginManager::Instance(run.engine)->ui()->showDialog("T", "Do you want to exit?", {"Yes", "No"},
+                                                                   [&](const std::string&) { called = true; });
+            native.person->WaitForRequest();
+            if (tapFirst) {
+                native.person->Tap("Yes");
+                native.pluginClass->WaitForDialogs();
+            }
+        }
+        EXPECT_EQ(PluginManager::Existing(), nullptr);
+        if (!tapFirst) native.person->Tap("Yes");
+        native.pluginClass->WaitForDialogs();
+        EXPECT_FALSE(called) << (tapFirst ? "tapped before the end" : "tapped after the end");
+    }
 }
 
 TEST(DialogsWithoutPlugin, AMissingNativePluginIsAnErrorOnEveryCallAndNothingElse) {
