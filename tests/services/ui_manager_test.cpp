@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 #include "services/dialogs/dialog_callback.h"
@@ -33,6 +34,7 @@ protected:
     GameRun run{folder};
     NativePlugin native;
     UIManager* ui = PluginManager::Instance(run.engine)->ui();
+    const std::thread::id mainThread = std::this_thread::get_id();
 };
 
 TEST_F(Dialogs, AnAlertWithoutButtonsIsLoggedAndReachesNothing) {
@@ -127,6 +129,38 @@ TEST_F(Dialogs, TheConsentUpdateAlertReportsItsButton) {
     native.pluginClass->WaitForDialogs();
     run.backend.RunFrame();
     EXPECT_EQ(handled.labels, std::vector<std::string>{"OK"});
+}
+
+// Taps arrive on the plugin's threads while the main thread runs its frames and takes them.
+TEST_F(Dialogs, TapsThatArriveWhileFramesRunEachReachTheirHandlerOnceOnTheMainThread) {
+    constexpr int BOXES = 24;
+    std::vector<std::string> labels;
+    bool offMainThread = false;
+    for (int i = 0; i < BOXES; ++i) {
+        std::string label = "Button " + std::to_string(i);
+        ui->showDialog("T", "M", {label}, [&, label](const std::string& tapped) {
+            offMainThread = offMainThread || std::this_thread::get_id() != mainThread;
+            labels.push_back(tapped == label ? tapped : "wrong handler for " + tapped);
+        });
+        native.person->WaitForRequest(static_cast<size_t>(i + 1));
+    }
+    for (int i = 0; i < BOXES; ++i) {
+        native.person->Tap("Button " + std::to_string(i));
+        run.backend.RunFrame();
+    }
+    // The plugin's threads post in their own time: give them a moment between frames.
+    for (int frame = 0; frame < 5000 && labels.size() < static_cast<size_t>(BOXES); ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        run.backend.RunFrame();
+    }
+    native.pluginClass->WaitForDialogs();
+    run.backend.RunFrames(2);
+    std::sort(labels.begin(), labels.end());
+    std::vector<std::string> expected;
+    for (int i = 0; i < BOXES; ++i) expected.push_back("Button " + std::to_string(i));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(labels, expected);
+    EXPECT_FALSE(offMainThread);
 }
 
 // A handler's captures belong to the game. The plugin lets go of its callback on its own
