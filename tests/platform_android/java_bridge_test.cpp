@@ -12,12 +12,14 @@
 #include "platform/native_plugin/sdl_dialog_presenter.h"
 #include "platform/native_plugin/tovi_plugin.h"
 #include "platform_android/person_presenter.h"
+#include "platform_android/registered_plugin.h"
 
 namespace {
 
 using android::JavaArgs;
 using android::JavaClass;
 using android::JavaResult;
+using testing_support::RegisteredPlugin;
 
 /// Records what the native side reports, and on which thread.
 class RecordingCallback : public android::JavaProxy {
@@ -59,35 +61,33 @@ TEST(JavaBridge, ThePlayerPublishesOneActivityForTheWholeRun) {
 }
 
 TEST(JavaBridge, AHandleKeepsTheClassItFoundWhenTheRegistryReplacesIt) {
-    auto presenter = std::make_shared<testing_support::PersonPresenter>();
-    auto first = native_plugin::RegisterToviPlugin(presenter);
+    RegisteredPlugin first;
     JavaClass handle(native_plugin::TOVI_PLUGIN_CLASS);
-    auto second = native_plugin::RegisterToviPlugin(presenter);
+    RegisteredPlugin second;
     ASSERT_TRUE(handle.CallStatic("getInstance").Ok());
-    EXPECT_EQ(first->GetInstanceCallCount(), 1);
-    EXPECT_EQ(second->GetInstanceCallCount(), 0);
-    android::JavaRegistry::Instance().Unregister(native_plugin::TOVI_PLUGIN_CLASS);
+    EXPECT_EQ(first.pluginClass->GetInstanceCallCount(), 1);
+    EXPECT_EQ(second.pluginClass->GetInstanceCallCount(), 0);
 }
 
 TEST(ToviPluginNative, GetInstanceHandsOutOneObjectAndMainActivityKeepsWhatItIsGiven) {
-    auto pluginClass = native_plugin::RegisterToviPlugin(std::make_shared<testing_support::PersonPresenter>());
+    RegisteredPlugin native;
     JavaClass handle(native_plugin::TOVI_PLUGIN_CLASS);
     auto a = android::AsObject(handle.CallStatic("getInstance"));
     auto b = android::AsObject(handle.CallStatic("getInstance"));
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a, b);
     EXPECT_EQ(a->ClassName(), native_plugin::TOVI_PLUGIN_CLASS);
-    EXPECT_EQ(pluginClass->GetInstanceCallCount(), 2);
+    EXPECT_EQ(native.pluginClass->GetInstanceCallCount(), 2);
     EXPECT_FALSE(handle.CallStatic("getInstance", {1}).Ok()) << "getInstance takes no arguments";
 
     ASSERT_TRUE(handle.SetStatic("mainActivity", std::string("activity")).Ok());
     EXPECT_EQ(std::get<std::string>(handle.GetStatic("mainActivity").value), "activity");
-    android::JavaRegistry::Instance().Unregister(native_plugin::TOVI_PLUGIN_CLASS);
 }
 
 TEST(ToviPluginNative, ShowDialogReportsTheTappedLabelFromItsOwnThread) {
-    auto person = std::make_shared<testing_support::PersonPresenter>();
-    auto pluginClass = native_plugin::RegisterToviPlugin(person);
+    RegisteredPlugin native;
+    auto& person = native.person;
+    auto& pluginClass = native.pluginClass;
     auto plugin = android::AsObject(JavaClass(native_plugin::TOVI_PLUGIN_CLASS).CallStatic("getInstance"));
     auto callback = std::make_shared<RecordingCallback>();
 
@@ -103,12 +103,12 @@ TEST(ToviPluginNative, ShowDialogReportsTheTappedLabelFromItsOwnThread) {
     pluginClass->WaitForDialogs();
     EXPECT_EQ(callback->Calls(), std::vector<std::string>{"onButtonTapped:No"});
     EXPECT_NE(callback->thread, std::this_thread::get_id());
-    android::JavaRegistry::Instance().Unregister(native_plugin::TOVI_PLUGIN_CLASS);
 }
 
 TEST(ToviPluginNative, ABoxClosedWithoutAChoiceReportsNothing) {
-    auto person = std::make_shared<testing_support::PersonPresenter>();
-    auto pluginClass = native_plugin::RegisterToviPlugin(person);
+    RegisteredPlugin native;
+    auto& person = native.person;
+    auto& pluginClass = native.pluginClass;
     auto plugin = android::AsObject(JavaClass(native_plugin::TOVI_PLUGIN_CLASS).CallStatic("getInstance"));
     auto callback = std::make_shared<RecordingCallback>();
     ASSERT_TRUE(plugin->Call("showDialog", {std::vector<std::string>{"T", "M", "OK"}, callback}).Ok());
@@ -116,12 +116,12 @@ TEST(ToviPluginNative, ABoxClosedWithoutAChoiceReportsNothing) {
     person->Close();
     pluginClass->WaitForDialogs();
     EXPECT_TRUE(callback->Calls().empty());
-    android::JavaRegistry::Instance().Unregister(native_plugin::TOVI_PLUGIN_CLASS);
 }
 
 TEST(ToviPluginNative, ConsentAlertsOfferTheirButtonsAndNameBothAddresses) {
-    auto person = std::make_shared<testing_support::PersonPresenter>();
-    auto pluginClass = native_plugin::RegisterToviPlugin(person);
+    RegisteredPlugin native;
+    auto& person = native.person;
+    auto& pluginClass = native.pluginClass;
     auto plugin = android::AsObject(JavaClass(native_plugin::TOVI_PLUGIN_CLASS).CallStatic("getInstance"));
     auto callback = std::make_shared<RecordingCallback>();
 
@@ -145,12 +145,11 @@ TEST(ToviPluginNative, ConsentAlertsOfferTheirButtonsAndNameBothAddresses) {
     std::vector<std::string> calls = callback->Calls();
     std::sort(calls.begin(), calls.end());
     EXPECT_EQ(calls, (std::vector<std::string>{"onButtonTapped:Agree", "onButtonTapped:OK"}));
-    android::JavaRegistry::Instance().Unregister(native_plugin::TOVI_PLUGIN_CLASS);
 }
 
 TEST(ToviPluginNative, CallsWithWrongArgumentsOrUnknownMethodsAreRefused) {
-    auto person = std::make_shared<testing_support::PersonPresenter>();
-    auto pluginClass = native_plugin::RegisterToviPlugin(person);
+    RegisteredPlugin native;
+    auto& person = native.person;
     auto plugin = android::AsObject(JavaClass(native_plugin::TOVI_PLUGIN_CLASS).CallStatic("getInstance"));
     auto callback = std::make_shared<RecordingCallback>();
     struct Case {
@@ -167,7 +166,6 @@ TEST(ToviPluginNative, CallsWithWrongArgumentsOrUnknownMethodsAreRefused) {
     };
     for (const Case& c : cases) EXPECT_FALSE(plugin->Call(c.method, c.args).Ok()) << c.method;
     EXPECT_EQ(person->RequestCount(), 0u);
-    android::JavaRegistry::Instance().Unregister(native_plugin::TOVI_PLUGIN_CLASS);
 }
 
 // Without a display SDL cannot show a box; the presenter must say so at once rather than
