@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -166,6 +168,37 @@ TEST(ToviPluginNative, CallsWithWrongArgumentsOrUnknownMethodsAreRefused) {
     };
     for (const Case& c : cases) EXPECT_FALSE(plugin->Call(c.method, c.args).Ok()) << c.method;
     EXPECT_EQ(person->RequestCount(), 0u);
+}
+
+/// A box whose answer makes the plugin open another class, as a plugin calling back into
+/// the bridge from its own thread would.
+class LookingUpPresenter : public testing_support::PersonPresenter {
+public:
+    native_plugin::DialogAnswer Present(const native_plugin::DialogRequest& request) override {
+        native_plugin::DialogAnswer answer = PersonPresenter::Present(request);
+        foundPlayer = JavaClass(android::GAME_PLAYER_CLASS).IsValid();
+        return answer;
+    }
+    std::atomic<bool> foundPlayer{false};
+};
+
+// Forgetting a class waits for its open boxes; the registry must stay usable meanwhile.
+TEST(JavaBridge, UnregisteringAPluginWithABoxOpenLeavesTheRegistryToItsThreads) {
+    auto person = std::make_shared<LookingUpPresenter>();
+    native_plugin::RegisterToviPlugin(person);
+    auto plugin = android::AsObject(JavaClass(native_plugin::TOVI_PLUGIN_CLASS).CallStatic("getInstance"));
+    ASSERT_TRUE(plugin->Call("showDialog", {std::vector<std::string>{"T", "M", "OK"}, std::make_shared<RecordingCallback>()}).Ok());
+    plugin.reset();
+    person->WaitForRequest();
+    // The answer comes while Unregister is waiting for the box.
+    std::thread answer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        person->Tap("OK");
+    });
+    EXPECT_TRUE(android::JavaRegistry::Instance().Unregister(native_plugin::TOVI_PLUGIN_CLASS));
+    answer.join();
+    EXPECT_TRUE(person->foundPlayer);
+    EXPECT_FALSE(JavaClass(native_plugin::TOVI_PLUGIN_CLASS).IsValid());
 }
 
 // Without a display SDL cannot show a box; the presenter must say so at once rather than
