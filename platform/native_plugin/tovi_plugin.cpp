@@ -53,34 +53,34 @@ private:
 };
 
 JavaResult ToviPluginClass::CallPluginMethod(std::string_view method, const JavaArgs& args) {
-        if (method == "showDialog" || method == "showParentalDialog") {
-            auto* strings = args.empty() ? nullptr : std::get_if<std::vector<std::string>>(&args[0]);
-            auto callback = CallbackArg(args, 1);
-            if (!strings || strings->size() < 2 || !callback || args.size() != 2) return WrongArguments(method);
-            DialogRequest request{(*strings)[0], (*strings)[1], {strings->begin() + 2, strings->end()}};
-            Show(std::move(request), std::move(callback));
-            return {};
+    if (method == "showDialog" || method == "showParentalDialog") {
+        auto* strings = args.empty() ? nullptr : std::get_if<std::vector<std::string>>(&args[0]);
+        auto callback = CallbackArg(args, 1);
+        if (!strings || strings->size() < 2 || !callback || args.size() != 2) return WrongArguments(method);
+        DialogRequest request{(*strings)[0], (*strings)[1], {strings->begin() + 2, strings->end()}};
+        Show(std::move(request), std::move(callback));
+        return {};
+    }
+    if (method == "showConsentDialog" || method == "showConsentUpdateDialog") {
+        const std::string* first = StringArg(args, 0);
+        const std::string* second = StringArg(args, 1);
+        auto callback = CallbackArg(args, 2);
+        if (!first || !second || !callback || args.size() != 3) return WrongArguments(method);
+        DialogRequest request;
+        if (method == "showConsentDialog") {
+            request.title = "Privacy and terms";
+            request.message = "Please read and accept our terms of service (" + *first + ") and privacy policy (" +
+                              *second + ").";
+            request.buttons = {CONSENT_AGREE, CONSENT_DISAGREE};
+        } else {
+            request.title = "Privacy and terms";
+            request.message = *second + "\n" + *first;
+            request.buttons = {CONSENT_UPDATE_OK};
         }
-        if (method == "showConsentDialog" || method == "showConsentUpdateDialog") {
-            const std::string* first = StringArg(args, 0);
-            const std::string* second = StringArg(args, 1);
-            auto callback = CallbackArg(args, 2);
-            if (!first || !second || !callback || args.size() != 3) return WrongArguments(method);
-            DialogRequest request;
-            if (method == "showConsentDialog") {
-                request.title = "Privacy and terms";
-                request.message = "Please read and accept our terms of service (" + *first + ") and privacy policy (" +
-                                  *second + ").";
-                request.buttons = {CONSENT_AGREE, CONSENT_DISAGREE};
-            } else {
-                request.title = "Privacy and terms";
-                request.message = *second + "\n" + *first;
-                request.buttons = {CONSENT_UPDATE_OK};
-            }
-            Show(std::move(request), std::move(callback));
-            return {};
-        }
-        return JavaResult::Fail(android::NoSuchMember("method", method, name));
+        Show(std::move(request), std::move(callback));
+        return {};
+    }
+    return JavaResult::Fail(android::NoSuchMember("method", method, name));
 }
 
 ToviPluginClass::ToviPluginClass(std::shared_ptr<DialogPresenter> presenter) : presenter(std::move(presenter)) {}

@@ -8,6 +8,11 @@ namespace ToviPlugin {
 DialogCallback::DialogCallback(std::shared_ptr<DialogInbox> inbox, Handler alertHandler)
     : android::JavaProxy(INTERFACE), alertHandler(std::move(alertHandler)), inbox(std::move(inbox)) {}
 
+DialogCallback::~DialogCallback() {
+    if (!alertHandler) return;
+    if (auto target = inbox.lock()) target->Release(std::move(alertHandler));
+}
+
 void DialogCallback::onButtonTapped(const std::string& btn, engine::Log& log) {
     log.Info("Button tapped: " + btn);
     if (alertHandler) alertHandler(btn);

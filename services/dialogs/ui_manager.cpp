@@ -102,6 +102,8 @@ void UIManager::ShowRateUsDialog(BoolHandler handler, bool) {
 
 void UIManager::Update() {
     for (DialogInbox::Tap& tap : inbox->TakeAll()) tap.callback->onButtonTapped(tap.button, engine.GetLog());
+    // Taken after the taps, so that callbacks dropped by the loop above go in the same frame.
+    inbox->TakeReleased();
 }
 
 }  // namespace ToviPlugin

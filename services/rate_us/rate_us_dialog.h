@@ -58,10 +58,6 @@ private:
     bool finished = false;
 };
 
-}  // namespace ToviPlugin
-
-namespace ToviPlugin {
-
 /// Registers RateUsDialog and the operations its template binds ("RateUsDialog.RateNow",
 /// "RateUsDialog.Later").
 void RegisterRateUsComponents();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -12,12 +14,14 @@
 #include "platform/native_plugin/sdl_dialog_presenter.h"
 #include "platform/native_plugin/tovi_plugin.h"
 #include "platform_android/person_presenter.h"
+#include "platform_android/registered_plugin.h"
 
 namespace {
 
 using android::JavaArgs;
 using android::JavaClass;
 using android::JavaResult;
+using testing_support::RegisteredPlugin;
 
 /// Records what the native side reports, and on which thread.
 class RecordingCallback : public android::JavaProxy {
@@ -59,35 +63,33 @@ TEST(JavaBridge, ThePlayerPublishesOneActivityForTheWholeRun) {
 }
 
 TEST(JavaBridge, AHandleKeepsTheClassItFoundWhenTheRegistryReplacesIt) {
-    auto presenter = std::make_shared<testing_support::PersonPresenter>();
-    auto first = native_plugin::RegisterToviPlugin(presenter);
+    RegisteredPlugin first;
     JavaClass handle(native_plugin::TOVI_PLUGIN_CLASS);
-    auto second = native_plugin::RegisterToviPlugin(presenter);
+    RegisteredPlugin second;
     ASSERT_TRUE(handle.CallStatic("getInstance").Ok());
-    EXPECT_EQ(first->GetInstanceCallCount(), 1);
-    EXPECT_EQ(second->GetInstanceCallCount(), 0);
-    android::JavaRegistry::Instance().Unregister(native_plugin::TOVI_PLUGIN_CLASS);
+    EXPECT_EQ(first.pluginClass->GetInstanceCallCount(), 1);
+    EXPECT_EQ(second.pluginClass->GetInstanceCallCount(), 0);
 }
 
 TEST(ToviPluginNative, GetInstanceHandsOutOneObjectAndMainActivityKeepsWhatItIsGiven) {
-    auto pluginClass = native_plugin::RegisterToviPlugin(std::make_shared<testing_support::PersonPresenter>());
+    RegisteredPlugin native;
     JavaClass handle(native_plugin::TOVI_PLUGIN_CLASS);
     auto a = android::AsObject(handle.CallStatic("getInstance"));
     auto b = android::AsObject(handle.CallStatic("getInstance"));
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a, b);
     EXPECT_EQ(a->ClassName(), native_plugin::TOVI_PLUGIN_CLASS);
-    EXPECT_EQ(pluginClass->GetInstanceCallCount(), 2);
+    EXPECT_EQ(native.pluginClass->GetInstanceCallCount(), 2);
     EXPECT_FALSE(handle.CallStatic("getInstance", {1}).Ok()) << "getInstance takes no arguments";
 
     ASSERT_TRUE(handle.SetStatic("mainActivity", std::string("activity")).Ok());
     EXPECT_EQ(std::get<std::string>(handle.GetStatic("mainActivity").value), "activity");
-    android::JavaRegistry::Instance().Unregister(native_plugin::TOVI_PLUGIN_CLASS);
 }
 
 TEST(ToviPluginNative, ShowDialogReportsTheTappedLabelFromItsOwnThread) {
-    auto person = std::make_shared<testing_support::PersonPresenter>();
-    auto pluginClass = native_plugin::RegisterToviPlugin(person);
+    RegisteredPlugin native;
+    auto& person = native.person;
+    auto& pluginClass = native.pluginClass;
     auto plugin = android::AsObject(JavaClass(native_plugin::TOVI_PLUGIN_CLASS).CallStatic("getInstance"));
     auto callback = std::make_shared<RecordingCallback>();
 
@@ -103,12 +105,12 @@ TEST(ToviPluginNative, ShowDialogReportsTheTappedLabelFromItsOwnThread) {
     pluginClass->WaitForDialogs();
     EXPECT_EQ(callback->Calls(), std::vector<std::string>{"onButtonTapped:No"});
     EXPECT_NE(callback->thread, std::this_thread::get_id());
-    android::JavaRegistry::Instance().Unregister(native_plugin::TOVI_PLUGIN_CLASS);
 }
 
 TEST(ToviPluginNative, ABoxClosedWithoutAChoiceReportsNothing) {
-    auto person = std::make_shared<testing_support::PersonPresenter>();
-    auto pluginClass = native_plugin::RegisterToviPlugin(person);
+    RegisteredPlugin native;
+    auto& person = native.person;
+    auto& pluginClass = native.pluginClass;
     auto plugin = android::AsObject(JavaClass(native_plugin::TOVI_PLUGIN_CLASS).CallStatic("getInstance"));
     auto callback = std::make_shared<RecordingCallback>();
     ASSERT_TRUE(plugin->Call("showDialog", {std::vector<std::string>{"T", "M", "OK"}, callback}).Ok());
@@ -116,12 +118,12 @@ TEST(ToviPluginNative, ABoxClosedWithoutAChoiceReportsNothing) {
     person->Close();
     pluginClass->WaitForDialogs();
     EXPECT_TRUE(callback->Calls().empty());
-    android::JavaRegistry::Instance().Unregister(native_plugin::TOVI_PLUGIN_CLASS);
 }
 
 TEST(ToviPluginNative, ConsentAlertsOfferTheirButtonsAndNameBothAddresses) {
-    auto person = std::make_shared<testing_support::PersonPresenter>();
-    auto pluginClass = native_plugin::RegisterToviPlugin(person);
+    RegisteredPlugin native;
+    auto& person = native.person;
+    auto& pluginClass = native.pluginClass;
     auto plugin = android::AsObject(JavaClass(native_plugin::TOVI_PLUGIN_CLASS).CallStatic("getInstance"));
     auto callback = std::make_shared<RecordingCallback>();
 
@@ -145,12 +147,11 @@ TEST(ToviPluginNative, ConsentAlertsOfferTheirButtonsAndNameBothAddresses) {
     std::vector<std::string> calls = callback->Calls();
     std::sort(calls.begin(), calls.end());
     EXPECT_EQ(calls, (std::vector<std::string>{"onButtonTapped:Agree", "onButtonTapped:OK"}));
-    android::JavaRegistry::Instance().Unregister(native_plugin::TOVI_PLUGIN_CLASS);
 }
 
 TEST(ToviPluginNative, CallsWithWrongArgumentsOrUnknownMethodsAreRefused) {
-    auto person = std::make_shared<testing_support::PersonPresenter>();
-    auto pluginClass = native_plugin::RegisterToviPlugin(person);
+    RegisteredPlugin native;
+    auto& person = native.person;
     auto plugin = android::AsObject(JavaClass(native_plugin::TOVI_PLUGIN_CLASS).CallStatic("getInstance"));
     auto callback = std::make_shared<RecordingCallback>();
     struct Case {
@@ -167,7 +168,37 @@ TEST(ToviPluginNative, CallsWithWrongArgumentsOrUnknownMethodsAreRefused) {
     };
     for (const Case& c : cases) EXPECT_FALSE(plugin->Call(c.method, c.args).Ok()) << c.method;
     EXPECT_EQ(person->RequestCount(), 0u);
-    android::JavaRegistry::Instance().Unregister(native_plugin::TOVI_PLUGIN_CLASS);
+}
+
+/// A box whose answer makes the plugin open another class, as a plugin calling back into
+/// the bridge from its own thread would.
+class LookingUpPresenter : public testing_support::PersonPresenter {
+public:
+    native_plugin::DialogAnswer Present(const native_plugin::DialogRequest& request) override {
+        native_plugin::DialogAnswer answer = PersonPresenter::Present(request);
+        foundPlayer = JavaClass(android::GAME_PLAYER_CLASS).IsValid();
+        return answer;
+    }
+    std::atomic<bool> foundPlayer{false};
+};
+
+// Forgetting a class waits for its open boxes; the registry must stay usable meanwhile.
+TEST(JavaBridge, UnregisteringAPluginWithABoxOpenLeavesTheRegistryToItsThreads) {
+    auto person = std::make_shared<LookingUpPresenter>();
+    native_plugin::RegisterToviPlugin(person);
+    auto plugin = android::AsObject(JavaClass(native_plugin::TOVI_PLUGIN_CLASS).CallStatic("getInstance"));
+    ASSERT_TRUE(plugin->Call("showDialog", {std::vector<std::string>{"T", "M", "OK"}, std::make_shared<RecordingCallback>()}).Ok());
+    plugin.reset();
+    person->WaitForRequest();
+    // The answer comes while Unregister is waiting for the box.
+    std::thread answer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        person->Tap("OK");
+    });
+    EXPECT_TRUE(android::JavaRegistry::Instance().Unregister(native_plugin::TOVI_PLUGIN_CLASS));
+    answer.join();
+    EXPECT_TRUE(person->foundPlayer);
+    EXPECT_FALSE(JavaClass(native_plugin::TOVI_PLUGIN_CLASS).IsValid());
 }
 
 // Without a display SDL cannot show a box; the presenter must say so at once rather than

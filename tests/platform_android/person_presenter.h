@@ -20,7 +20,8 @@ public:
         requests.push_back(request);
         changed.notify_all();
         // The person answers the boxes in the order they appeared.
-        changed.wait(lock, [&] { return index < decisions.size(); });
+        changed.wait(lock, [&] { return index < decisions.size() || leaving; });
+        if (index >= decisions.size()) return {};
         const std::optional<std::string> label = decisions[index];
         if (!label) return {};
         for (size_t i = 0; i < request.buttons.size(); ++i)
@@ -38,6 +39,12 @@ public:
     void Tap(std::string label) { Decide(std::move(label)); }
     /// The person closes the oldest open box without choosing.
     void Close() { Decide(std::nullopt); }
+    /// The person closes every box without an answer yet, and any that opens later.
+    void CloseAll() {
+        std::lock_guard lock(mutex);
+        leaving = true;
+        changed.notify_all();
+    }
 
     size_t RequestCount() {
         std::lock_guard lock(mutex);
@@ -55,6 +62,7 @@ private:
     std::condition_variable changed;
     std::vector<native_plugin::DialogRequest> requests;
     std::vector<std::optional<std::string>> decisions;
+    bool leaving = false;
 };
 
 }  // namespace testing_support

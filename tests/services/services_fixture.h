@@ -20,6 +20,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/native_plugin/tovi_plugin.h"
 #include "platform_android/person_presenter.h"
+#include "platform_android/registered_plugin.h"
 #include "services/consent/consent_dialog.h"
 #include "services/plugin/local_date_time.h"
 #include "services/plugin/plugin_manager.h"
@@ -96,17 +97,6 @@ public:
     }
 };
 
-/// The desktop native plugin answered by a person, registered for the life of the object.
-class NativePlugin {
-public:
-    NativePlugin() : pluginClass(native_plugin::RegisterToviPlugin(person)) {}
-    ~NativePlugin() {
-        pluginClass->WaitForDialogs();
-        android::JavaRegistry::Instance().Unregister(native_plugin::TOVI_PLUGIN_CLASS);
-    }
-
-    std::shared_ptr<PersonPresenter> person = std::make_shared<PersonPresenter>();
-    std::shared_ptr<native_plugin::ToviPluginClass> pluginClass;
-};
+using NativePlugin = RegisteredPlugin;
 
 }  // namespace testing_support

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 #include "services/dialogs/dialog_callback.h"
@@ -33,6 +34,7 @@ protected:
     GameRun run{folder};
     NativePlugin native;
     UIManager* ui = PluginManager::Instance(run.engine)->ui();
+    const std::thread::id mainThread = std::this_thread::get_id();
 };
 
 TEST_F(Dialogs, AnAlertWithoutButtonsIsLoggedAndReachesNothing) {
@@ -129,6 +131,66 @@ TEST_F(Dialogs, TheConsentUpdateAlertReportsItsButton) {
     EXPECT_EQ(handled.labels, std::vector<std::string>{"OK"});
 }
 
+// Taps arrive on the plugin's threads while the main thread runs its frames and takes them.
+TEST_F(Dialogs, TapsThatArriveWhileFramesRunEachReachTheirHandlerOnceOnTheMainThread) {
+    constexpr int BOXES = 24;
+    std::vector<std::string> labels;
+    bool offMainThread = false;
+    for (int i = 0; i < BOXES; ++i) {
+        std::string label = "Button " + std::to_string(i);
+        ui->showDialog("T", "M", {label}, [&, label](const std::string& tapped) {
+            offMainThread = offMainThread || std::this_thread::get_id() != mainThread;
+            labels.push_back(tapped == label ? tapped : "wrong handler for " + tapped);
+        });
+        native.person->WaitForRequest(static_cast<size_t>(i + 1));
+    }
+    for (int i = 0; i < BOXES; ++i) {
+        native.person->Tap("Button " + std::to_string(i));
+        run.backend.RunFrame();
+    }
+    // The plugin's threads post in their own time: give them a moment between frames.
+    for (int frame = 0; frame < 5000 && labels.size() < static_cast<size_t>(BOXES); ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        run.backend.RunFrame();
+    }
+    native.pluginClass->WaitForDialogs();
+    run.backend.RunFrames(2);
+    std::sort(labels.begin(), labels.end());
+    std::vector<std::string> expected;
+    for (int i = 0; i < BOXES; ++i) expected.push_back("Button " + std::to_string(i));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(labels, expected);
+    EXPECT_FALSE(offMainThread);
+}
+
+// A handler's captures belong to the game. The plugin lets go of its callback on its own
+// thread, answered or not; the handler must still be destroyed on the main thread.
+TEST_F(Dialogs, AHandlerIsDestroyedOnTheMainThreadWhetherItsBoxWasAnsweredOrClosed) {
+    struct Probe {
+        explicit Probe(std::thread::id* diedOn) : diedOn(diedOn) {}
+        ~Probe() { *diedOn = std::this_thread::get_id(); }
+        std::thread::id* diedOn;
+    };
+    size_t boxes = 0;
+    for (bool answered : {true, false}) {
+        std::thread::id diedOn;
+        bool called = false;
+        {
+            auto probe = std::make_shared<Probe>(&diedOn);
+            ui->showDialog("T", "M", {"OK"}, [probe, &called](const std::string&) { called = true; });
+        }
+        native.person->WaitForRequest(++boxes);
+        if (answered)
+            native.person->Tap("OK");
+        else
+            native.person->Close();
+        native.pluginClass->WaitForDialogs();
+        run.backend.RunFrames(2);
+        EXPECT_EQ(called, answered);
+        EXPECT_EQ(diedOn, std::this_thread::get_id()) << (answered ? "answered" : "closed");
+    }
+}
+
 TEST(DialogCallback, RefusesCallsItDoesNotKnowAndForgetsTapsOnceTheDialogsAreGone) {
     engine::Log log;
     engine::MemoryLogSink lines(log);
@@ -151,6 +213,30 @@ TEST(DialogCallback, RefusesCallsItDoesNotKnowAndForgetsTapsOnceTheDialogsAreGon
     inbox.reset();
     EXPECT_TRUE(callback->Invoke("onButtonTapped", {std::string("late")}).Ok()) << "a late tap is dropped quietly";
     EXPECT_EQ(labels.size(), 1u);
+}
+
+// The game may end while a box is open, or before the main thread has taken a tap; the
+// person's answer then reaches nothing and nothing breaks.
+TEST(DialogsAtShutdown, AnAnswerThatComesAfterTheGameHasEndedReachesNothing) {
+    for (bool tapFirst : {true, false}) {
+        NativePlugin native;
+        bool called = false;
+        {
+            TestFolder folder;
+            GameRun run(folder);
+            PluginManager::Instance(run.engine)->ui()->showDialog("T", "Do you want to exit?", {"Yes", "No"},
+                                                                   [&](const std::string&) { called = true; });
+            native.person->WaitForRequest();
+            if (tapFirst) {
+                native.person->Tap("Yes");
+                native.pluginClass->WaitForDialogs();
+            }
+        }
+        EXPECT_EQ(PluginManager::Existing(), nullptr);
+        if (!tapFirst) native.person->Tap("Yes");
+        native.pluginClass->WaitForDialogs();
+        EXPECT_FALSE(called) << (tapFirst ? "tapped before the end" : "tapped after the end");
+    }
 }
 
 TEST(DialogsWithoutPlugin, AMissingNativePluginIsAnErrorOnEveryCallAndNothingElse) {
