@@ -12,6 +12,7 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
+#include "platform/engine/physics_2d.h"
 
 namespace Core::Systems {
 
@@ -33,14 +34,11 @@ engine::Vector2 IInputSystem::WorldPoint(engine::Vector2 screenPosition) const {
 void IInputSystem::QueryListeners(engine::Vector2 worldPos) {
     engine::Engine& engine = iSystem.GetEngine();
     uint32_t mask = engine.LayerMask({Enitites::Layer::TOUCHABLE_9});
-    // A ray of zero direction hits exactly the boxes that contain the point, all at distance
-    // 0, so ordering by distance keeps the query's order. The point query reports them
-    // nearest the camera first, which decides which of several stacked props a finger picks.
+    // The boxes that contain the point, nearest the camera first as the point query reports
+    // them; that order decides which of several stacked props a finger picks.
     engine.Physics().OverlapPointAll(worldPos, mask, queryColliders);
-    raycastHits.clear();
-    for (engine::BoxCollider* collider : queryColliders) raycastHits.push_back({collider, worldPos, 0.0f});
     hitIds.clear();
-    for (const engine::RaycastHit& hit : raycastHits) hitIds.push_back(hit.collider->GetInstanceID());
+    for (engine::BoxCollider* collider : queryColliders) hitIds.push_back(collider->GetInstanceID());
 }
 
 IObject* IInputSystem::OfferToListeners(Offer kind, engine::Vector2 worldPos, int32_t pointerId) {
@@ -66,6 +64,8 @@ IObject* IInputSystem::Call(Offer kind, IObject& listener, engine::Vector2 world
             return listener.OnPointerDrag(worldPos, pointerId);
         case Offer::Up:
             return listener.OnPointerUp(worldPos, pointerId);
+        case Offer::Tap:
+            return listener.OnTap(worldPos, pointerId) ? &listener : nullptr;
     }
     return nullptr;
 }
@@ -131,23 +131,10 @@ void IInputSystem::CachePointerEventData(const engine::PointerEventData& data, T
 }
 
 void IInputSystem::OnTap(const PointerEvent& record) {
-    int32_t pointerId = record.eventData.pointerId;
-    engine::Vector2 worldPos = record.startWorldPos;
-    QueryListeners(worldPos);
-    std::vector<int32_t> ids(hitIds);
-    auto used = [&](IObject& listener) {
-        if (!listener.OnTap(worldPos, pointerId)) return false;
-        Stub::LogEvent(Stub::EVENT_TAPPED, {Stub::KEY_NAME, listener.GetNode()->Name(), Stub::KEY_HIERARCHY,
-                                            Library::Extensions::ComponentExtension::GetAnalyticsName(&listener)});
-        return true;
-    };
-    for (int32_t id : ids) {
-        auto it = listeners.find(id);
-        if (it == listeners.end()) continue;
-        engine::Ref<IObject> listener = it->second;
-        if (listener && used(*listener.Get())) return;
-    }
-    if (IOScrollingObject* view = iSystem.ScrollingListner()) used(*view);
+    IObject* user = OfferToListeners(Offer::Tap, record.startWorldPos, record.eventData.pointerId);
+    if (!user) return;
+    Stub::LogEvent(Stub::EVENT_TAPPED, {Stub::KEY_NAME, user->GetNode()->Name(), Stub::KEY_HIERARCHY,
+                                        Library::Extensions::ComponentExtension::GetAnalyticsName(user)});
 }
 
 // --- auto-scroll, lookups, pause ----------------------------------------------------------

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/engine/math.h"
-#include "platform/engine/physics_2d.h"
 #include "platform/engine/pointer_event.h"
 #include "platform/engine/ref.h"
 
@@ -59,9 +58,6 @@ public:
     static constexpr float TAP_MAX_SECONDS = 0.25f;
     /// The summed squared movement, in square pixels, below which a pointer has not moved.
     static constexpr float TAP_MAX_SQUARED_PIXELS = 10.0f;
-    /// Length of the listener query's ray; with a zero direction only the boxes containing
-    /// the point are hit.
-    static constexpr float QUERY_DISTANCE = 500.0f;
 
     /// Made by the room when it is created; takes the room's camera and its listener table.
     explicit IInputSystem(InteractiveSystem& room);
@@ -92,15 +88,15 @@ public:
     InteractiveSystem& ISystem() const { return iSystem; }
 
 private:
-    enum class Offer : uint8_t { Down, Drag, Up };
+    enum class Offer : uint8_t { Down, Drag, Up, Tap };
 
     /// The world point under a screen position, through the room camera.
     engine::Vector2 WorldPoint(engine::Vector2 screenPosition) const;
     /// Offers one pointer operation to the listeners under `worldPos` in order: the objects
     /// of the touch colliders that contain the point, then the scrolling view. Returns the
-    /// first that took it.
+    /// first that took it (for a tap, the first that used it).
     Enitites::IObject* OfferToListeners(Offer kind, engine::Vector2 worldPos, int32_t pointerId);
-    /// Fills `raycastHits` with the touch colliders that contain the point.
+    /// Fills `hitIds` with the instance ids of the touch colliders that contain the point.
     void QueryListeners(engine::Vector2 worldPos);
     /// Calls one pointer operation on one listener.
     static Enitites::IObject* Call(Offer kind, Enitites::IObject& listener, engine::Vector2 worldPos,
@@ -116,8 +112,6 @@ private:
     std::array<std::optional<PointerEvent>, POINTER_SLOTS> pointerEvents;
     std::optional<engine::PointerEventData> currentEventData;
     engine::Ref<engine::Camera> camera;
-    engine::Vector2 zeroVector;
-    std::vector<engine::RaycastHit> raycastHits;
     // Scratch for the point query, reused so that a query allocates nothing once grown.
     std::vector<engine::BoxCollider*> queryColliders;
     std::vector<int32_t> hitIds;

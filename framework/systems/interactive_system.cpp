@@ -149,12 +149,12 @@ void InteractiveSystem::UnRegisterIEntity(IEntity* entity) {
 
 void InteractiveSystem::RegisterIObject(IObject* object) {
     if (!object) return;
-    iObjects.emplace(object->GetTouchableInstanceID(), object);
+    if (iObjects.emplace(object->GetTouchableInstanceID(), object).second) ++objectTableChanges;
 }
 
 void InteractiveSystem::UnRegisterIObject(IObject* object) {
     if (!object) return;
-    iObjects.erase(object->GetTouchableInstanceID());
+    if (iObjects.erase(object->GetTouchableInstanceID()) > 0) ++objectTableChanges;
 }
 
 void InteractiveSystem::RegisterTouchCollider(engine::BoxCollider* touchCollider, IObject* object) {
@@ -183,12 +183,18 @@ void InteractiveSystem::SetPalette(IEntity* newPalette) {
 
 void InteractiveSystem::Update() {
     // Objects that register during the pass wait for the next frame; ones that leave are skipped.
-    updateKeys.clear();
-    for (auto& [key, ref] : iObjects) updateKeys.push_back(key);
-    for (int32_t key : updateKeys) {
-        auto it = iObjects.find(key);
-        if (it == iObjects.end()) continue;
-        if (IObject* object = it->second.Get()) object->IUpdate();
+    updatePass.clear();
+    for (auto& [key, ref] : iObjects) updatePass.emplace_back(key, ref);
+    const uint32_t changesAtStart = objectTableChanges;
+    for (auto& [key, ref] : updatePass) {
+        IObject* object = nullptr;
+        // While the table is as it was, every entry of the snapshot is still registered;
+        // only after a change is each one looked up again.
+        if (objectTableChanges == changesAtStart)
+            object = ref.Get();
+        else if (auto it = iObjects.find(key); it != iObjects.end())
+            object = it->second.Get();
+        if (object) object->IUpdate();
     }
     if (auto* view = scrollingListner.Get()) view->IUpdate();
     cameraPosition.z = CAMERA_Z;

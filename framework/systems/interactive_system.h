@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -46,7 +47,8 @@ public:
     ~InteractiveSystem() override;
 
     // --- data -----------------------------------------------------------------------
-    /// The registered draggable objects, by touchable instance id.
+    /// The registered draggable objects, by touchable instance id; changed only through
+    /// RegisterIObject and UnRegisterIObject.
     ObjectTable iObjects;
     /// The registered entities, objects included, by their main collider's instance id.
     EntityTable iEntities;
@@ -110,8 +112,10 @@ private:
     std::unique_ptr<IInputSystem> iInputSystem;
     engine::Ref<engine::Camera> camera;
     engine::Vector3 cameraPosition;
-    // Reused by the per-frame pass, so an idle frame allocates nothing.
-    std::vector<int32_t> updateKeys;
+    // The per-frame pass works on a snapshot of iObjects, reused so that an idle frame
+    // allocates nothing; the change count tells it when an entry may have left meanwhile.
+    std::vector<std::pair<int32_t, engine::Ref<Enitites::IObject>>> updatePass;
+    uint32_t objectTableChanges = 0;
 };
 
 }  // namespace Core::Systems

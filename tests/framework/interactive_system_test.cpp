@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "framework/systems/i_input_system.h"
 #include "framework/systems/i_o_scrolling_object.h"
 #include "platform/engine/sprite_renderer.h"
@@ -193,6 +198,61 @@ TEST_F(RoomTest, UpdateCallsObjectsInKeyOrderAndPlacesTheCamera) {
     EXPECT_EQ(camera->GetNode()->LocalPosition(), (engine::Vector3{4, 4, 7})) << "moves at the next update";
     backend.RunFrame();
     EXPECT_EQ(camera->GetNode()->LocalPosition(), (engine::Vector3{0, 1.5f, -50}));
+}
+
+/// Journals its updates and runs one queued action during its next update.
+class HookObject : public ProbeObject {
+public:
+    HookObject(engine::Node& node, std::vector<std::string>* updates) : ProbeObject(node, nullptr), updates(updates) {}
+    std::vector<std::string>* updates;
+    std::function<void()> duringUpdate;
+    void IUpdate() override {
+        ProbeObject::IUpdate();
+        updates->push_back(GetNode()->Name());
+        if (auto action = std::exchange(duringUpdate, nullptr)) action();
+    }
+};
+
+TEST_F(RoomTest, ObjectsJoiningDuringTheUpdatePassWaitAndOnesLeavingAreSkipped) {
+    std::vector<std::string> updates;
+    auto* a = Add<HookObject>("A", {0, 0, 0}, &updates);
+    auto* b = Add<HookObject>("B", {2, 0, 0}, &updates);
+    auto* c = Add<HookObject>("C", {4, 0, 0}, &updates);
+    auto* e = Add<HookObject>("E", {6, 0, 0}, &updates);
+    GoLive();
+    backend.RunFrame();
+    ASSERT_LT(a->GetTouchableInstanceID(), b->GetTouchableInstanceID());
+    ASSERT_LT(b->GetTouchableInstanceID(), c->GetTouchableInstanceID());
+    ASSERT_LT(c->GetTouchableInstanceID(), e->GetTouchableInstanceID());
+    EXPECT_EQ(updates, (std::vector<std::string>{"A", "B", "C", "E"})) << "ascending key order";
+
+    // A takes C out of the room, brings in a new object D (a larger key than any), and
+    // puts E out and back in again, all during the pass.
+    HookObject* d = nullptr;
+    a->duringUpdate = [&] {
+        c->GetNode()->SetActive(false);
+        d = Add<HookObject>("D", {8, 0, 0}, &updates);
+        e->GetNode()->SetActive(false);
+        e->GetNode()->SetActive(true);
+    };
+    updates.clear();
+    backend.RunFrame();
+    ASSERT_NE(d, nullptr);
+    EXPECT_GT(d->GetTouchableInstanceID(), e->GetTouchableInstanceID());
+    EXPECT_EQ(updates, (std::vector<std::string>{"A", "B", "E"}))
+        << "C left before its turn; D joined during the pass and waits";
+
+    // B takes A out after A's turn, and itself out during its own.
+    b->duringUpdate = [&] {
+        a->GetNode()->SetActive(false);
+        b->GetNode()->SetActive(false);
+    };
+    updates.clear();
+    backend.RunFrame();
+    EXPECT_EQ(updates, (std::vector<std::string>{"A", "B", "E", "D"}));
+    updates.clear();
+    backend.RunFrame();
+    EXPECT_EQ(updates, (std::vector<std::string>{"E", "D"}));
 }
 
 TEST_F(RoomTest, DecorationsTaggedForSortingTakeTheirDepthFromTheFloor) {

@@ -1,18 +1,14 @@
 #include "world/ground/i_e_ground_surface.h"
 
+#include <optional>
+
 #include "framework/core/id.h"
 #include "framework/entities/i_object.h"
 #include "framework/library/lerp_function.h"
-#include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/node.h"
 
 namespace Core::Enitites {
-
-namespace {
-/// The quick slide's progress per frame, in frame times.
-constexpr float QUICK_SLIDE_SPEED = 5.0f;
-}  // namespace
 
 IEGroundSurface::IEGroundSurface(engine::Node& node) : IEntity(node) {}
 
@@ -36,11 +32,10 @@ bool IEGroundSurface::PlaceOnTop(IObject* interactee, float z) {
     float top = Top();
     engine::Vector3 target = GetNode()->InverseTransformPoint(interactee->PositionAfterSettingBottom(top + localY));
     target.z = z;
-    Library::LerpFunction motion =
-        interactee->Bottom() < top
-            ? Library::LerpFunction::GetLerpFunction(&Library::Easing::Linear,
-                                                     QUICK_SLIDE_SPEED * GetEngine().Time().deltaTime, std::nullopt)
-            : Library::LerpFunction::GetGroundHitFunction();
+    // Released across the top edge, it rises with the quick slide (MoveTo's own default);
+    // released above it, it falls onto it with the ground hit.
+    std::optional<Library::LerpFunction> motion;
+    if (interactee->Bottom() >= top) motion = Library::LerpFunction::GetGroundHitFunction();
     interactee->MoveTo(target, motion, true);
     return true;
 }
