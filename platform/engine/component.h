@@ -57,6 +57,7 @@ protected:
     virtual void OnApplicationPause(bool /*paused*/) {}
 
     /// Which of the per-frame calls this class overrides; lets the engine skip the others.
+    /// Read once each time the component begins running: it must not change meanwhile.
     enum UpdateFlags : uint8_t { NO_UPDATES = 0, WANTS_UPDATE = 1, WANTS_FIXED_UPDATE = 2 };
     virtual uint8_t UpdateMask() const { return WANTS_UPDATE | WANTS_FIXED_UPDATE; }
 
@@ -70,7 +71,11 @@ private:
     bool started_ = false;
     bool running_ = false;   // between OnEnable and OnDisable
     bool destroyed_ = false; // OnDestroy ran
+    // Places in the engine's lists while running: every running component, those that
+    // want the per-frame update, those that want the fixed step; -1 when not in one.
+    int32_t runSlot_ = -1;
     int32_t updateSlot_ = -1;
+    int32_t fixedSlot_ = -1;
 };
 
 }  // namespace engine

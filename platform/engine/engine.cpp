@@ -265,14 +265,36 @@ void Engine::Step(float deltaTime) {
     tasks_.ResumeAll(time_.frameCount, time_.time);
     FlushDestroyQueue();
 
-    // Drop the slots of components that stopped running this frame.
+    // Close the holes of components that stopped running this frame.
+    running_.Compact(&Component::runSlot_);
+    updating_.Compact(&Component::updateSlot_);
+    fixedUpdating_.Compact(&Component::fixedSlot_);
+}
+
+void Engine::ComponentList::Add(Component* c, int32_t Component::*slot) {
+    c->*slot = static_cast<int32_t>(items.size());
+    items.push_back(c);
+}
+
+void Engine::ComponentList::Remove(Component* c, int32_t Component::*slot) {
+    int32_t at = c->*slot;
+    if (at >= 0 && static_cast<size_t>(at) < items.size() && items[at] == c) {
+        items[at] = nullptr;
+        ++holes;
+    }
+    c->*slot = -1;
+}
+
+void Engine::ComponentList::Compact(int32_t Component::*slot) {
+    if (holes == 0) return;
     size_t kept = 0;
-    for (Component* c : running_)
+    for (Component* c : items)
         if (c) {
-            c->updateSlot_ = static_cast<int32_t>(kept);
-            running_[kept++] = c;
+            c->*slot = static_cast<int32_t>(kept);
+            items[kept++] = c;
         }
-    running_.resize(kept);
+    items.resize(kept);
+    holes = 0;
 }
 
 void Engine::RunInput() {
@@ -300,22 +322,24 @@ void Engine::QueueBackKey() { inputQueue_.push_back({QueuedInput::Kind::Back, {}
 void Engine::QueuePause(bool paused) { inputQueue_.push_back({QueuedInput::Kind::Pause, {}, paused}); }
 
 void Engine::BroadcastPause(bool paused) {
-    size_t count = running_.size();
+    size_t count = running_.items.size();
     for (size_t i = 0; i < count; ++i)
-        if (Component* c = running_[i]) c->OnApplicationPause(paused);
+        if (Component* c = running_.items[i]) c->OnApplicationPause(paused);
 }
 
 void Engine::OnComponentRunning(Component* component) {
-    component->updateSlot_ = static_cast<int32_t>(running_.size());
-    running_.push_back(component);
+    running_.Add(component, &Component::runSlot_);
+    // A class's update mask is fixed: it says which lists the component joins.
+    const uint8_t mask = component->UpdateMask();
+    if (mask & Component::WANTS_UPDATE) updating_.Add(component, &Component::updateSlot_);
+    if (mask & Component::WANTS_FIXED_UPDATE) fixedUpdating_.Add(component, &Component::fixedSlot_);
     if (!component->started_) pendingStart_.push_back(Ref<Component>(component));
 }
 
 void Engine::OnComponentStopped(Component* component) {
-    if (component->updateSlot_ >= 0 && static_cast<size_t>(component->updateSlot_) < running_.size() &&
-        running_[component->updateSlot_] == component)
-        running_[component->updateSlot_] = nullptr;
-    component->updateSlot_ = -1;
+    running_.Remove(component, &Component::runSlot_);
+    updating_.Remove(component, &Component::updateSlot_);
+    fixedUpdating_.Remove(component, &Component::fixedSlot_);
 }
 
 void Engine::RunStarts() {
@@ -330,11 +354,11 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates(bool fixed) {
-    const uint8_t want = fixed ? Component::WANTS_FIXED_UPDATE : Component::WANTS_UPDATE;
-    size_t count = running_.size();  // components enabled during the pass wait for the next one
+    const std::vector<Component*>& list = fixed ? fixedUpdating_.items : updating_.items;
+    size_t count = list.size();  // components enabled during the pass wait for the next one
     for (size_t i = 0; i < count; ++i) {
-        Component* c = running_[i];
-        if (!c || !c->started_ || !(c->UpdateMask() & want)) continue;
+        Component* c = list[i];
+        if (!c || !c->started_) continue;
         if (fixed)
             c->FixedUpdate();
         else
@@ -342,8 +366,6 @@ void Engine::RunUpdates(bool fixed) {
     }
 }
 
-size_t Engine::RunningComponentCount() const {
-    return static_cast<size_t>(std::count_if(running_.begin(), running_.end(), [](Component* c) { return c != nullptr; }));
-}
+size_t Engine::RunningComponentCount() const { return running_.items.size() - running_.holes; }
 
 }  // namespace engine

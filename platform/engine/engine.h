@@ -151,7 +151,22 @@ private:
     FrameTime time_;
     double fixedAccumulator_ = 0.0;
 
-    std::vector<Component*> running_;
+    /// Components in the order they began running. A component that stops leaves a hole
+    /// (null), closed at the end of the frame keeping the order, so that stopping is
+    /// constant time and a pass over the list may run while components stop.
+    struct ComponentList {
+        std::vector<Component*> items;
+        size_t holes = 0;
+
+        void Add(Component* c, int32_t Component::*slot);
+        void Remove(Component* c, int32_t Component::*slot);
+        void Compact(int32_t Component::*slot);
+    };
+    // Every running component (pause, counts), and those whose class asks for the per-frame
+    // update or the fixed step: most never do, and a frame walks only the ones that do.
+    ComponentList running_;
+    ComponentList updating_;
+    ComponentList fixedUpdating_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<InstanceId> destroyQueue_;
 

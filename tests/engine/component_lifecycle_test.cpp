@@ -177,3 +177,69 @@ TEST(ComponentLifecycle, BackKeyIsDownForOneFrame) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Writes its label into a shared list at each update; `onUpdate` may change other components.
+class Ticker : public Component {
+public:
+    Ticker(Node& node, std::vector<std::string>* ticks, std::string label)
+        : Component(node), ticks_(ticks), label_(std::move(label)) {}
+    std::function<void()> onUpdate;
+
+protected:
+    void Update() override {
+        ticks_->push_back(label_);
+        if (onUpdate) onUpdate();
+    }
+    uint8_t UpdateMask() const override { return WANTS_UPDATE; }
+
+private:
+    std::vector<std::string>* ticks_;
+    std::string label_;
+};
+
+// A component that asks for no updates at all.
+class Quiet : public Component {
+public:
+    explicit Quiet(Node& node) : Component(node) {}
+    int updates = 0;
+
+protected:
+    void Update() override { ++updates; }
+    uint8_t UpdateMask() const override { return NO_UPDATES; }
+};
+
+TEST(ComponentLifecycle, UpdatesRunInStartOrderAndChangesDuringThePassTakeEffectAsTheyShould) {
+    Engine engine;
+    std::vector<std::string> ticks;
+    Node* node = engine.CreateNode("n");
+    auto* a = node->AddComponent<Ticker>(&ticks, "a");
+    auto* quiet = node->AddComponent<Quiet>();
+    auto* b = node->AddComponent<Ticker>(&ticks, "b");
+    node->AddComponent<Ticker>(&ticks, "c");
+    engine.Step(0.016f);
+    EXPECT_EQ(ticks, (std::vector<std::string>{"a", "b", "c"}));
+
+    // During a's update: b stops (skipped at once), a new d starts (waits for the next frame).
+    a->onUpdate = [&] {
+        b->SetEnabled(false);
+        node->AddComponent<Ticker>(&ticks, "d");
+        a->onUpdate = nullptr;
+    };
+    ticks.clear();
+    engine.Step(0.016f);
+    EXPECT_EQ(ticks, (std::vector<std::string>{"a", "c"}));
+
+    // b comes back behind the others, in the order components began running.
+    b->SetEnabled(true);
+    ticks.clear();
+    engine.Step(0.016f);
+    EXPECT_EQ(ticks, (std::vector<std::string>{"a", "c", "d", "b"}));
+    EXPECT_EQ(quiet->updates, 0);
+    EXPECT_EQ(engine.RunningComponentCount(), 5u);
+}
+
+}  // namespace
+}  // namespace engine
