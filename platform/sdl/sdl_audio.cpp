@@ -81,6 +81,17 @@ void SdlAudio::Follow(const std::vector<engine::AudioVoice>& voices) {
     }
 }
 
+void SdlAudio::Hold(bool held) {
+    if (!open_) return;
+    if (held) {
+        Mix_Pause(-1);
+        return;
+    }
+    for (const Playing& p : playing_) {
+        if (p.channel >= 0 && !p.paused) Mix_Resume(p.channel);
+    }
+}
+
 int SdlAudio::SoundingCount() const { return open_ ? Mix_Playing(-1) : 0; }
 
 bool SdlAudio::IsSounding(engine::InstanceId source, uint32_t serial) const {

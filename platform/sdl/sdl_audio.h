@@ -38,6 +38,9 @@ public:
     bool Open();
     bool IsOpen() const { return open_; }
     void Follow(const std::vector<engine::AudioVoice>& voices);
+    /// Holds every channel while the game stands still, or lets those go on that the voice
+    /// list has not paused.
+    void Hold(bool held);
 
     /// Channels sounding now (paused ones included).
     int SoundingCount() const;

@@ -75,13 +75,30 @@ int SdlBackend::Run() {
     const double frameSeconds = 1.0 / std::max(1, config_.targetFrameRate);
     const uint64_t start = SDL_GetPerformanceCounter();
     uint64_t last = start;
+    // The first frame, and the first after a pause, take one nominal step: there is no
+    // previous frame to measure.
+    bool fresh = true;
+    bool held = false;
     int frames = 0;
     while (!quit_ && (config_.maxFrames <= 0 || frames < config_.maxFrames)) {
         PollEvents();
         if (quit_) break;
+        if (paused_ && engine_.IsPaused()) {
+            // The game has had its pause frame; it stands still, silent and undrawn, until
+            // the window comes back.
+            if (!held) audio_->Hold(true);
+            held = true;
+            SDL_WaitEventTimeout(nullptr, 100);
+            continue;
+        }
+        if (held) {
+            audio_->Hold(false);
+            held = false;
+            fresh = true;
+        }
         uint64_t now = SDL_GetPerformanceCounter();
-        // The first frame takes one nominal step: there is no previous frame to measure.
-        double delta = frames == 0 ? frameSeconds : std::min(Seconds(now - last), MAX_FRAME_SECONDS);
+        double delta = fresh ? frameSeconds : std::min(Seconds(now - last), MAX_FRAME_SECONDS);
+        fresh = false;
         last = now;
         engine_.SetRealtime(Seconds(now - start));
         engine_.Step(static_cast<float>(delta));
@@ -127,6 +144,7 @@ void SdlBackend::BackKey() {
 void SdlBackend::Pause(bool paused) {
     // Fingers lifted while the window was away never report their up: end them now.
     if (paused) input_.ReleaseAll(*this);
+    paused_ = paused;
     engine_.QueuePause(paused);
     if (config_.record) {
         recording_.Add(engine_.Time().time, paused ? engine::RecordedInput::Kind::Pause : engine::RecordedInput::Kind::Resume);

@@ -4,7 +4,10 @@
 // - a resizable window, the design screen letterboxed into it, full screen on F11 or
 //   Alt+Enter, and on start when asked;
 // - the frame loop at a target frame rate (vsync where the driver has it, a sleep for
-//   the rest of the frame), game time from the wall clock with long pauses cut to one short frame;
+//   the rest of the frame), game time from the wall clock with long frames cut to one short frame;
+// - while the window is away (focus lost, minimised, in the background) the game gets its
+//   pause frame and then stands still: no frames, no drawing, the sound held; it goes on
+//   with one nominal step when the window comes back;
 // - drawing each frame's draw list (DrawListRenderer), scaled to the window's pixels;
 // - sound: SdlAudio follows the engine's voice list each frame (silent without a device);
 // - mouse, touch (ten fingers), the back key, pause and resume on focus loss, minimise
@@ -83,6 +86,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool quit_ = false;
+    /// The window is away; the loop waits once the engine has taken the pause.
+    bool paused_ = false;
     engine::DrawListBuilder drawList_;
     std::unique_ptr<DrawListRenderer> drawer_;
     std::unique_ptr<SdlAudio> audio_;

@@ -110,6 +110,28 @@ TEST_F(SdlAudioTest, AOneShotThatEndedOnItsChannelLeavesTheChannelToTheNextSound
     EXPECT_EQ(audio->SoundingCount(), 1);
 }
 
+TEST_F(SdlAudioTest, HoldingSilencesEveryChannelAndLettingGoKeepsTheListsOwnPause) {
+    auto* tap = engine.CreateNode("tap")->AddComponent<engine::AudioSource>();
+    tap->playOnAwake = false;
+    tap->loop = true;
+    tap->music = true;  // in the music group, which the game pauses below
+    tap->SetClip("Audio/tap");
+    player->Play();
+    tap->Play();
+    engine.Audio().SetPaused(engine::AudioGroup::Music, true);
+    Frame();
+    ASSERT_EQ(audio->SoundingCount(), 2);
+    ASSERT_EQ(Mix_Paused(-1), 1);
+
+    audio->Hold(true);
+    EXPECT_EQ(Mix_Paused(-1), 2);
+    audio->Hold(false);
+    EXPECT_EQ(Mix_Paused(-1), 1) << "the paused group stays paused";
+    engine.Audio().SetPaused(engine::AudioGroup::Music, false);
+    Frame();
+    EXPECT_EQ(Mix_Paused(-1), 0);
+}
+
 TEST(SdlAudioDeviceTest, WithoutADeviceTheGameStaysSilentWithOneWarning) {
     engine::Engine engine;
     engine::MemoryLogSink logged{engine.GetLog()};
