@@ -1,8 +1,10 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 
 namespace sdl {
 
@@ -105,6 +107,7 @@ int SdlBackend::Run() {
         ++frames;
         audio_->Follow(engine_.Audio().Voices());
         Present();
+        if (frames == 1) LogFirstFrame();
         // Vsync, where the driver has it, has already waited in Present; this sleeps the
         // rest of the frame where it does not.
         double spent = Seconds(SDL_GetPerformanceCounter() - now);
@@ -129,6 +132,18 @@ void SdlBackend::Present() {
     Letterbox box = Letterbox::Fit({static_cast<float>(w), static_cast<float>(h)}, engine_.ScreenSize());
     drawer_->Draw(drawList_.Build(), box);
     SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::LogFirstFrame() {
+    int w = 0, h = 0, pixelsW = 0, pixelsH = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    engine_.GetLog().Info("first frame shown: a window of " + std::to_string(w) + " x " + std::to_string(h) +
+                              " drawn at " + std::to_string(pixelsW) + " x " + std::to_string(pixelsH) +
+                              " pixels by SDL's '" + (info.name ? info.name : "?") + "' renderer",
+                          "Window");
 }
 
 void SdlBackend::Pointer(const engine::PointerEvent& event) {

@@ -72,6 +72,8 @@ private:
 
     void PollEvents();
     void Present();
+    /// Says, once the first frame is on screen and the game takes input, how it is drawn.
+    void LogFirstFrame();
     Letterbox WindowBox() const;
 
     // InputSink
