@@ -104,6 +104,7 @@ void DrawListRenderer::DrawText(const engine::DrawItem& item, const engine::Draw
     };
     LayoutText(item, list, measure, placed_);
     const engine::Color& c = item.color;
+    const SDL_FPoint centre{box.x + item.center.x * box.scale, box.y + (box.design.y - item.center.y) * box.scale};
     uint32_t colour = (uint32_t{Byte(c.r)} << 24) | (uint32_t{Byte(c.g)} << 16) | (uint32_t{Byte(c.b)} << 8) | Byte(c.a);
     for (const PlacedText& piece : placed_) {
         int size = static_cast<int>(std::lround(piece.pixelSize * box.scale));
@@ -129,7 +130,9 @@ void DrawListRenderer::DrawText(const engine::DrawItem& item, const engine::Draw
         label.lastFrame = frame_;
         SDL_FRect dst{box.x + piece.left * box.scale, box.y + (box.design.y - piece.top) * box.scale,
                       static_cast<float>(label.width), static_cast<float>(label.height)};
-        SDL_RenderCopyExF(renderer_, label.texture, nullptr, &dst, -item.rotation, nullptr, SDL_FLIP_NONE);
+        // Every piece turns about the label's centre, so that its lines turn as one.
+        SDL_FPoint pivot{centre.x - dst.x, centre.y - dst.y};
+        SDL_RenderCopyExF(renderer_, label.texture, nullptr, &dst, -item.rotation, &pivot, SDL_FLIP_NONE);
     }
     ++drawn_;
 }
