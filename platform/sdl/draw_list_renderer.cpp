@@ -99,7 +99,9 @@ void DrawListRenderer::DrawText(const engine::DrawItem& item, const engine::Draw
     MeasureText measure = [&](std::string_view text, float pixelSize, bool bold) -> float {
         TTF_Font* font = Font(list, item.font, static_cast<int>(std::lround(pixelSize * box.scale)), bold);
         int w = 0, h = 0;
-        if (!font || text.empty() || TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h) != 0) return 0.0f;
+        if (!font || text.empty()) return 0.0f;
+        measured_.assign(text);  // SDL_ttf wants the end marked
+        if (TTF_SizeUTF8(font, measured_.c_str(), &w, &h) != 0) return 0.0f;
         return static_cast<float>(w) / box.scale;
     };
     LayoutText(item, list, measure, placed_);
@@ -109,11 +111,12 @@ void DrawListRenderer::DrawText(const engine::DrawItem& item, const engine::Draw
     for (const PlacedText& piece : placed_) {
         int size = static_cast<int>(std::lround(piece.pixelSize * box.scale));
         if (size <= 0 || piece.length == 0) continue;
-        LabelKey key{item.font, size, piece.bold, colour, list.text.substr(piece.offset, piece.length)};
-        auto it = labels_.find(key);
+        const std::string_view text(list.text.data() + piece.offset, piece.length);
+        auto it = labels_.find(std::make_tuple(item.font, size, piece.bold, colour, text));
         if (it == labels_.end()) {
             TTF_Font* font = Font(list, item.font, size, piece.bold);
             if (!font) return;
+            LabelKey key{item.font, size, piece.bold, colour, std::string(text)};
             SDL_Color fg{Byte(c.r), Byte(c.g), Byte(c.b), 255};
             SDL_Surface* surface = TTF_RenderUTF8_Blended(font, std::get<4>(key).c_str(), fg);
             if (!surface) continue;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -75,8 +76,10 @@ private:
     // By draw-list index; the path is kept to notice a list from another builder.
     std::vector<LoadedTexture> textures_;
     std::map<std::tuple<int32_t, int, bool>, TTF_Font*> fonts_;
-    std::map<LabelKey, Label> labels_;
+    // Found by a view of the list's text, so that a label drawn again costs no copy.
+    std::map<LabelKey, Label, std::less<>> labels_;
     std::vector<PlacedText> placed_;
+    std::string measured_;
     std::vector<std::string> warned_;
     uint64_t frame_ = 0;
     size_t drawn_ = 0;

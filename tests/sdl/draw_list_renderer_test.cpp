@@ -185,6 +185,7 @@ TEST_F(DrawListRendererTest, ALabelIsDrawnInTheGameFontInsideItsRectangle) {
     Add(Label({960, 540}, {1600, 300}, engine::TextAlignment::MiddleCenter));
     DrawListRenderer drawer(renderer, resources, log);
     Draw(drawer);
+    Draw(drawer);  // the second frame draws the label kept from the first
 
     int lit = 0, litOutside = 0;
     CountLit(Rect{{160, 390}, {1760, 690}}, lit, litOutside);
