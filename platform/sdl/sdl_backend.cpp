@@ -90,6 +90,10 @@ int SdlBackend::Run() {
             // the window comes back.
             if (!held) audio_->Hold(true);
             held = true;
+            // A window still on view shows the frame it stopped at, also where another
+            // window uncovers it.
+            if (exposed_) Present();
+            exposed_ = false;
             SDL_WaitEventTimeout(nullptr, 100);
             continue;
         }
@@ -122,7 +126,10 @@ void SdlBackend::PollEvents() {
     SDL_GetWindowSize(window_, &w, &h);
     engine::Vector2 windowSize{static_cast<float>(w), static_cast<float>(h)};
     Letterbox box = Letterbox::Fit(windowSize, engine_.ScreenSize());
-    while (SDL_PollEvent(&event)) input_.Handle(event, box, windowSize, *this);
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
+        input_.Handle(event, box, windowSize, *this);
+    }
 }
 
 void SdlBackend::Present() {

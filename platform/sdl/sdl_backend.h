@@ -90,6 +90,8 @@ private:
     bool quit_ = false;
     /// The window is away; the loop waits once the engine has taken the pause.
     bool paused_ = false;
+    /// Part of the window must be drawn again (it was uncovered).
+    bool exposed_ = false;
     engine::DrawListBuilder drawList_;
     std::unique_ptr<DrawListRenderer> drawer_;
     std::unique_ptr<SdlAudio> audio_;
