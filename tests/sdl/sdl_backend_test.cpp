@@ -100,5 +100,16 @@ TEST_F(SdlBackendTest, ClosingTheWindowEndsTheLoop) {
     EXPECT_EQ(backend->Run(), 0);
 }
 
+TEST_F(SdlBackendTest, WithoutADisplayOpeningSaysHowToRunHeadless) {
+    // Only SDL's own drivers that show nothing are left, and nobody asked for them.
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    std::string error;
+    EXPECT_EQ(SdlBackend::Open(engine, WindowConfig{}, error), nullptr);
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
+    EXPECT_NE(error.find("police-station --headless"), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace sdl
