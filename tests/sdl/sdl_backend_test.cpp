@@ -50,15 +50,16 @@ private:
     std::vector<Frame>* frames_;
 };
 
-// SDL's offscreen video driver gives a real window and renderer that nobody sees, so the
-// loop runs as it does on a desktop.
+// SDL's "dummy" video driver gives a window with SDL's software renderer that nobody sees,
+// so the loop runs as it does on a desktop. (Its "offscreen" driver would load a GL
+// driver, which keeps allocations of its own to the end of the process.)
 class SdlBackendTest : public testing::Test {
 protected:
     engine::Engine engine;
     std::unique_ptr<SdlBackend> backend;
 
     void SetUp() override {
-        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0) << SDL_GetError();
     }
