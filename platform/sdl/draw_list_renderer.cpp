@@ -107,7 +107,8 @@ void DrawListRenderer::DrawText(const engine::DrawItem& item, const engine::Draw
     LayoutText(item, list, measure, placed_);
     const engine::Color& c = item.color;
     const SDL_FPoint centre{box.x + item.center.x * box.scale, box.y + (box.design.y - item.center.y) * box.scale};
-    uint32_t colour = (uint32_t{Byte(c.r)} << 24) | (uint32_t{Byte(c.g)} << 16) | (uint32_t{Byte(c.b)} << 8) | Byte(c.a);
+    // Without the alpha: a label fading in or out keeps its rendered letters.
+    uint32_t colour = (uint32_t{Byte(c.r)} << 16) | (uint32_t{Byte(c.g)} << 8) | Byte(c.b);
     for (const PlacedText& piece : placed_) {
         int size = static_cast<int>(std::lround(piece.pixelSize * box.scale));
         if (size <= 0 || piece.length == 0) continue;
@@ -126,11 +127,11 @@ void DrawListRenderer::DrawText(const engine::DrawItem& item, const engine::Draw
             label.height = surface->h;
             SDL_FreeSurface(surface);
             if (!label.texture) continue;
-            SDL_SetTextureAlphaMod(label.texture, Byte(c.a));
             it = labels_.emplace(std::move(key), label).first;
         }
         Label& label = it->second;
         label.lastFrame = frame_;
+        SDL_SetTextureAlphaMod(label.texture, Byte(c.a));
         SDL_FRect dst{box.x + piece.left * box.scale, box.y + (box.design.y - piece.top) * box.scale,
                       static_cast<float>(label.width), static_cast<float>(label.height)};
         // Every piece turns about the label's centre, so that its lines turn as one.

@@ -194,6 +194,30 @@ TEST_F(DrawListRendererTest, ALabelIsDrawnInTheGameFontInsideItsRectangle) {
     EXPECT_EQ(logged.Count("cannot draw text"), 0u);
 }
 
+TEST_F(DrawListRendererTest, ALabelFadesWithItsColoursAlpha) {
+    Add(Label({960, 540}, {1600, 300}, engine::TextAlignment::MiddleCenter));
+    DrawListRenderer drawer(renderer, resources, log);
+    auto whiteCount = [&] {
+        int white = 0;
+        for (float y = 395; y < 690; y += 10) {
+            for (float x = 165; x < 1760; x += 10) white += At(x, y) == Rgb{255, 255, 255} ? 1 : 0;
+        }
+        return white;
+    };
+    Draw(drawer);
+    EXPECT_GT(whiteCount(), 20);
+    list.items[0].color.a = 0.5f;
+    Draw(drawer);
+    EXPECT_EQ(whiteCount(), 0) << "half see-through";
+    int tinted = 0, lit = 0, outside = 0;
+    CountLit(Rect{{160, 390}, {1760, 690}}, tinted, outside);
+    EXPECT_GT(tinted, 20) << "but drawn";
+    list.items[0].color.a = 0.0f;
+    Draw(drawer);
+    CountLit(Rect{{160, 390}, {1760, 690}}, lit, outside);
+    EXPECT_EQ(lit, 0) << "gone";
+}
+
 TEST_F(DrawListRendererTest, ATurnedLabelTurnsAboutTheCentreOfItsRectangle) {
     // The words stand in the upper left of the rectangle; half a turn puts them in its
     // lower right, upside down.
