@@ -33,7 +33,7 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const engine::Resourc
 
 DrawListRenderer::~DrawListRenderer() {
     for (auto& [key, label] : labels_) SDL_DestroyTexture(label.texture);
-    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    for (auto& [key, loaded] : fonts_) TTF_CloseFont(loaded.font);
     for (LoadedTexture& t : textures_) {
         if (t.texture) SDL_DestroyTexture(t.texture);
     }
@@ -65,7 +65,7 @@ void DrawListRenderer::Draw(const engine::DrawList& list, const Letterbox& box) 
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    ForgetUnusedLabels();
+    ForgetUnused();
 }
 
 void DrawListRenderer::DrawPicture(const engine::DrawItem& item, const engine::DrawList& list, const Letterbox& box) {
@@ -141,7 +141,7 @@ void DrawListRenderer::DrawText(const engine::DrawItem& item, const engine::Draw
     ++drawn_;
 }
 
-void DrawListRenderer::ForgetUnusedLabels() {
+void DrawListRenderer::ForgetUnused() {
     for (auto it = labels_.begin(); it != labels_.end();) {
         if (it->second.lastFrame == frame_) {
             ++it;
@@ -149,6 +149,15 @@ void DrawListRenderer::ForgetUnusedLabels() {
         }
         SDL_DestroyTexture(it->second.texture);
         it = labels_.erase(it);
+    }
+    // A font that cannot be opened stays noted, so that it is tried once.
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+        if (!it->second.font || it->second.lastFrame == frame_) {
+            ++it;
+            continue;
+        }
+        TTF_CloseFont(it->second.font);
+        it = fonts_.erase(it);
     }
 }
 
@@ -169,7 +178,10 @@ SDL_Texture* DrawListRenderer::Texture(const engine::DrawList& list, int32_t ind
 TTF_Font* DrawListRenderer::Font(const engine::DrawList& list, int32_t index, int pixelSize, bool bold) {
     if (index < 0 || static_cast<size_t>(index) >= list.fonts.size() || pixelSize <= 0) return nullptr;
     auto key = std::make_tuple(index, pixelSize, bold);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        it->second.lastFrame = frame_;
+        return it->second.font;
+    }
     const std::string& path = list.fonts[index];
     // A bold face of its own where the font has one, else SDL_ttf's emboldening.
     std::string file = bold ? FindFont(path + "-Bold") : std::string();
@@ -181,7 +193,7 @@ TTF_Font* DrawListRenderer::Font(const engine::DrawList& list, int32_t index, in
     } else if (bold && !ownBold) {
         TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     }
-    fonts_.emplace(key, font);
+    fonts_.emplace(key, LoadedFont{font, frame_});
     return font;
 }
 

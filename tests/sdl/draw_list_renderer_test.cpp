@@ -218,6 +218,28 @@ TEST_F(DrawListRendererTest, ALabelFadesWithItsColoursAlpha) {
     EXPECT_EQ(lit, 0) << "gone";
 }
 
+size_t OpenFileCount() {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
+TEST_F(DrawListRendererTest, AWindowResizedThroughManySizesKeepsOnlyTheFontsItDraws) {
+    Add(Label({960, 540}, {1600, 300}, engine::TextAlignment::MiddleCenter));
+    DrawListRenderer drawer(renderer, resources, log);
+    Draw(drawer);
+    const size_t open = OpenFileCount();
+    // Each size of the window needs the font at another pixel size.
+    for (int width = 100; width < 192; width += 2) {
+        drawer.Draw(list, Letterbox::Fit({static_cast<float>(width), width * 0.5625f}, list.screenSize));
+    }
+    Draw(drawer);
+    EXPECT_LE(OpenFileCount(), open + 2);
+    int lit = 0, outside = 0;
+    CountLit(Rect{{160, 390}, {1760, 690}}, lit, outside);
+    EXPECT_GT(lit, 20) << "the font opened again at the first size";
+}
+
 TEST_F(DrawListRendererTest, ATurnedLabelTurnsAboutTheCentreOfItsRectangle) {
     // The words stand in the upper left of the rectangle; half a turn puts them in its
     // lower right, upside down.
