@@ -81,6 +81,8 @@ int SdlBackend::Run() {
     // previous frame to measure.
     bool fresh = true;
     bool held = false;
+    // When the next frame may begin, in seconds since the start.
+    double due = 0.0;
     int frames = 0;
     while (!quit_ && (config_.maxFrames <= 0 || frames < config_.maxFrames)) {
         PollEvents();
@@ -101,6 +103,7 @@ int SdlBackend::Run() {
             audio_->Hold(false);
             held = false;
             fresh = true;
+            due = Seconds(SDL_GetPerformanceCounter() - start);
         }
         uint64_t now = SDL_GetPerformanceCounter();
         double delta = fresh ? frameSeconds : std::min(Seconds(now - last), MAX_FRAME_SECONDS);
@@ -112,10 +115,17 @@ int SdlBackend::Run() {
         audio_->Follow(engine_.Audio().Voices());
         Present();
         if (frames == 1) LogFirstFrame();
-        // Vsync, where the driver has it, has already waited in Present; this sleeps the
-        // rest of the frame where it does not.
-        double spent = Seconds(SDL_GetPerformanceCounter() - now);
-        if (spent < frameSeconds) SDL_Delay(static_cast<uint32_t>((frameSeconds - spent) * 1000.0));
+        // Frames begin one frame's length apart on average, whatever the display's refresh:
+        // a frame done early (a wait for the refresh in Present included) sleeps until its
+        // turn, a late one lets the next begin at once, and a loop more than a frame behind
+        // counts on from now rather than rushing to catch up.
+        due += frameSeconds;
+        double done = Seconds(SDL_GetPerformanceCounter() - start);
+        if (done < due) {
+            SDL_Delay(static_cast<uint32_t>((due - done) * 1000.0));
+        } else if (done - due > frameSeconds) {
+            due = done;
+        }
     }
     return frames;
 }

@@ -3,8 +3,9 @@
 // The desktop backend. What it implements:
 // - a resizable window, the design screen letterboxed into it, full screen on F11 or
 //   Alt+Enter, and on start when asked;
-// - the frame loop at a target frame rate (vsync where the driver has it, a sleep for
-//   the rest of the frame), game time from the wall clock with long frames cut to one short frame;
+// - the frame loop at a target frame rate (frames begin a frame's length apart on
+//   average, on a display of any refresh rate, vsync or not), game time from the wall
+//   clock with long frames cut to one short frame;
 // - while the window is away (focus lost, minimised, in the background) the game gets its
 //   pause frame and then stands still: no frames, no drawing, the sound held; it goes on
 //   with one nominal step when the window comes back;
