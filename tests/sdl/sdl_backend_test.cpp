@@ -26,8 +26,9 @@ uint32_t PushFocusGained(uint32_t /*interval*/, void* /*unused*/) {
     return 0;
 }
 
-// Notes each frame it sees; on frame 3 the window loses its focus, and gets it back a
-// tenth of a second later, as when someone clicks another window and then this one.
+// Notes each frame it sees; on frame 3 the window loses its focus, and it gets it back a
+// fifth of a second after the game heard of the pause (the loop stands still within a
+// frame of that), as when someone clicks another window and then this one.
 class FocusWalker : public engine::Component {
 public:
     struct Frame {
@@ -43,7 +44,9 @@ protected:
         if (frames_->size() != 3) return;
         SDL_Event lost = WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
         SDL_PushEvent(&lost);
-        timer = SDL_AddTimer(100, PushFocusGained, nullptr);
+    }
+    void OnApplicationPause(bool paused) override {
+        if (paused) timer = SDL_AddTimer(200, PushFocusGained, nullptr);
     }
 
 private:
