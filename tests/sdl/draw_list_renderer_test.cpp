@@ -255,6 +255,21 @@ TEST_F(DrawListRendererTest, ATurnedLabelTurnsAboutTheCentreOfItsRectangle) {
     EXPECT_EQ(elsewhere, 0);
 }
 
+TEST_F(DrawListRendererTest, AScreenshotTakenWhileAWindowDrawsLeavesTheWindowsTextWorking) {
+    Add(Label({960, 540}, {1600, 300}, engine::TextAlignment::MiddleCenter));
+    DrawListRenderer window(renderer, resources, log);
+    Draw(window);
+    std::string error;
+    // The screenshot starts and ends SDL_ttf for itself while the window's fonts are open.
+    ASSERT_TRUE(SaveScreenshot(list, resources, log, {192, 108}, root / "shot.png", error)) << error;
+    list.text = "Howdy";  // a label rendered anew with the fonts opened before
+    Draw(window);
+    int lit = 0, outside = 0;
+    CountLit(Rect{{160, 390}, {1760, 690}}, lit, outside);
+    EXPECT_GT(lit, 40);
+    EXPECT_EQ(logged.Count("cannot draw text"), 0u);
+}
+
 TEST_F(DrawListRendererTest, AScreenshotIsAPngOfTheAskedSizeWithTheFrameLetterboxed) {
     Add(Picture({960, 540}, {1920, 1080}));
     std::filesystem::path file = root / "shot.png";
