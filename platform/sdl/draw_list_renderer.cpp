@@ -112,14 +112,15 @@ void DrawListRenderer::DrawText(const engine::DrawItem& item, const engine::Draw
     for (const PlacedText& piece : placed_) {
         int size = static_cast<int>(std::lround(piece.pixelSize * box.scale));
         if (size <= 0 || piece.length == 0) continue;
+        // Asked for in every frame the label is drawn, so that the font stays open with it.
+        TTF_Font* font = Font(list, item.font, size, piece.bold);
+        if (!font) return;
         const std::string_view text(list.text.data() + piece.offset, piece.length);
-        auto it = labels_.find(std::make_tuple(item.font, size, piece.bold, colour, text));
+        auto it = labels_.find(std::make_tuple(font, colour, text));
         if (it == labels_.end()) {
-            TTF_Font* font = Font(list, item.font, size, piece.bold);
-            if (!font) return;
-            LabelKey key{item.font, size, piece.bold, colour, std::string(text)};
+            LabelKey key{font, colour, std::string(text)};
             SDL_Color fg{Byte(c.r), Byte(c.g), Byte(c.b), 255};
-            SDL_Surface* surface = TTF_RenderUTF8_Blended(font, std::get<4>(key).c_str(), fg);
+            SDL_Surface* surface = TTF_RenderUTF8_Blended(font, std::get<2>(key).c_str(), fg);
             if (!surface) continue;
             Label label;
             label.texture = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -177,12 +178,11 @@ SDL_Texture* DrawListRenderer::Texture(const engine::DrawList& list, int32_t ind
 
 TTF_Font* DrawListRenderer::Font(const engine::DrawList& list, int32_t index, int pixelSize, bool bold) {
     if (index < 0 || static_cast<size_t>(index) >= list.fonts.size() || pixelSize <= 0) return nullptr;
-    auto key = std::make_tuple(index, pixelSize, bold);
-    if (auto it = fonts_.find(key); it != fonts_.end()) {
+    const std::string& path = list.fonts[index];
+    if (auto it = fonts_.find(std::make_tuple(std::string_view(path), pixelSize, bold)); it != fonts_.end()) {
         it->second.lastFrame = frame_;
         return it->second.font;
     }
-    const std::string& path = list.fonts[index];
     // A bold face of its own where the font has one, else SDL_ttf's emboldening.
     std::string file = bold ? FindFont(path + "-Bold") : std::string();
     bool ownBold = !file.empty();
@@ -193,7 +193,7 @@ TTF_Font* DrawListRenderer::Font(const engine::DrawList& list, int32_t index, in
     } else if (bold && !ownBold) {
         TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     }
-    fonts_.emplace(key, LoadedFont{font, frame_});
+    fonts_.emplace(std::make_tuple(path, pixelSize, bold), LoadedFont{font, frame_});
     return font;
 }
 

@@ -53,7 +53,9 @@ private:
         int height = 0;
         uint64_t lastFrame = 0;
     };
-    using LabelKey = std::tuple<int32_t, int, bool, uint32_t, std::string>;
+    // The font (of one file, size and weight), the colour without alpha, the letters. A
+    // font is closed only in a frame that drew none of its labels, which are freed then.
+    using LabelKey = std::tuple<TTF_Font*, uint32_t, std::string>;
 
     SDL_Texture* Texture(const engine::DrawList& list, int32_t index);
     TTF_Font* Font(const engine::DrawList& list, int32_t index, int pixelSize, bool bold);
@@ -81,7 +83,9 @@ private:
         TTF_Font* font = nullptr;
         uint64_t lastFrame = 0;
     };
-    std::map<std::tuple<int32_t, int, bool>, LoadedFont> fonts_;
+    // By resource path, pixel size and bold, as the textures keep their paths: a list from
+    // another builder may number its fonts otherwise.
+    std::map<std::tuple<std::string, int, bool>, LoadedFont, std::less<>> fonts_;
     // Found by a view of the list's text, so that a label drawn again costs no copy.
     std::map<LabelKey, Label, std::less<>> labels_;
     std::vector<PlacedText> placed_;

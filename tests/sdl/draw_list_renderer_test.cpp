@@ -270,6 +270,23 @@ TEST_F(DrawListRendererTest, AScreenshotTakenWhileAWindowDrawsLeavesTheWindowsTe
     EXPECT_EQ(logged.Count("cannot draw text"), 0u);
 }
 
+TEST_F(DrawListRendererTest, FontsAreTheListsOwnByPathNotByTheirNumber) {
+    Add(Label({960, 540}, {1600, 300}, engine::TextAlignment::MiddleCenter));
+    DrawListRenderer drawer(renderer, resources, log);
+    Draw(drawer);
+    // A list from another builder whose font number 0 is another font, one that is missing.
+    list.fonts = {"Fonts/Missing", "Fonts/Quicksand"};
+    Draw(drawer);
+    int lit = 0, outside = 0;
+    CountLit(Rect{{160, 390}, {1760, 690}}, lit, outside);
+    EXPECT_EQ(lit, 0);
+    EXPECT_EQ(logged.Count("cannot draw text in the font 'Fonts/Missing'"), 1u);
+    list.items[0].font = 1;
+    Draw(drawer);
+    CountLit(Rect{{160, 390}, {1760, 690}}, lit, outside);
+    EXPECT_GT(lit, 40);
+}
+
 TEST_F(DrawListRendererTest, AScreenshotIsAPngOfTheAskedSizeWithTheFrameLetterboxed) {
     Add(Picture({960, 540}, {1920, 1080}));
     std::filesystem::path file = root / "shot.png";
