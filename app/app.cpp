@@ -139,6 +139,8 @@ int Play(const Options& options) {
         if (entry.level == engine::LogLevel::Debug && quiet) return;
         if (entry.level >= engine::LogLevel::Warning) return;  // the stderr sink has those
         std::printf("%s\n", engine::FormatLogEntry(entry).c_str());
+        // Line by line, so that whoever watches the output sees each line when it happens.
+        std::fflush(stdout);
     });
     // A window run keeps the player's settings; a headless one only those it is pointed at.
     std::filesystem::path prefs = options.prefs;

@@ -33,7 +33,7 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const engine::Resourc
 
 DrawListRenderer::~DrawListRenderer() {
     for (auto& [key, label] : labels_) SDL_DestroyTexture(label.texture);
-    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    for (auto& [key, loaded] : fonts_) TTF_CloseFont(loaded.font);
     for (LoadedTexture& t : textures_) {
         if (t.texture) SDL_DestroyTexture(t.texture);
     }
@@ -65,7 +65,7 @@ void DrawListRenderer::Draw(const engine::DrawList& list, const Letterbox& box) 
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    ForgetUnusedLabels();
+    ForgetUnused();
 }
 
 void DrawListRenderer::DrawPicture(const engine::DrawItem& item, const engine::DrawList& list, const Letterbox& box) {
@@ -99,22 +99,28 @@ void DrawListRenderer::DrawText(const engine::DrawItem& item, const engine::Draw
     MeasureText measure = [&](std::string_view text, float pixelSize, bool bold) -> float {
         TTF_Font* font = Font(list, item.font, static_cast<int>(std::lround(pixelSize * box.scale)), bold);
         int w = 0, h = 0;
-        if (!font || text.empty() || TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h) != 0) return 0.0f;
+        if (!font || text.empty()) return 0.0f;
+        measured_.assign(text);  // SDL_ttf wants the end marked
+        if (TTF_SizeUTF8(font, measured_.c_str(), &w, &h) != 0) return 0.0f;
         return static_cast<float>(w) / box.scale;
     };
     LayoutText(item, list, measure, placed_);
     const engine::Color& c = item.color;
-    uint32_t colour = (uint32_t{Byte(c.r)} << 24) | (uint32_t{Byte(c.g)} << 16) | (uint32_t{Byte(c.b)} << 8) | Byte(c.a);
+    const SDL_FPoint centre{box.x + item.center.x * box.scale, box.y + (box.design.y - item.center.y) * box.scale};
+    // Without the alpha: a label fading in or out keeps its rendered letters.
+    uint32_t colour = (uint32_t{Byte(c.r)} << 16) | (uint32_t{Byte(c.g)} << 8) | Byte(c.b);
     for (const PlacedText& piece : placed_) {
         int size = static_cast<int>(std::lround(piece.pixelSize * box.scale));
         if (size <= 0 || piece.length == 0) continue;
-        LabelKey key{item.font, size, piece.bold, colour, list.text.substr(piece.offset, piece.length)};
-        auto it = labels_.find(key);
+        // Asked for in every frame the label is drawn, so that the font stays open with it.
+        TTF_Font* font = Font(list, item.font, size, piece.bold);
+        if (!font) return;
+        const std::string_view text(list.text.data() + piece.offset, piece.length);
+        auto it = labels_.find(std::make_tuple(font, colour, text));
         if (it == labels_.end()) {
-            TTF_Font* font = Font(list, item.font, size, piece.bold);
-            if (!font) return;
+            LabelKey key{font, colour, std::string(text)};
             SDL_Color fg{Byte(c.r), Byte(c.g), Byte(c.b), 255};
-            SDL_Surface* surface = TTF_RenderUTF8_Blended(font, std::get<4>(key).c_str(), fg);
+            SDL_Surface* surface = TTF_RenderUTF8_Blended(font, std::get<2>(key).c_str(), fg);
             if (!surface) continue;
             Label label;
             label.texture = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -122,19 +128,21 @@ void DrawListRenderer::DrawText(const engine::DrawItem& item, const engine::Draw
             label.height = surface->h;
             SDL_FreeSurface(surface);
             if (!label.texture) continue;
-            SDL_SetTextureAlphaMod(label.texture, Byte(c.a));
             it = labels_.emplace(std::move(key), label).first;
         }
         Label& label = it->second;
         label.lastFrame = frame_;
+        SDL_SetTextureAlphaMod(label.texture, Byte(c.a));
         SDL_FRect dst{box.x + piece.left * box.scale, box.y + (box.design.y - piece.top) * box.scale,
                       static_cast<float>(label.width), static_cast<float>(label.height)};
-        SDL_RenderCopyExF(renderer_, label.texture, nullptr, &dst, -item.rotation, nullptr, SDL_FLIP_NONE);
+        // Every piece turns about the label's centre, so that its lines turn as one.
+        SDL_FPoint pivot{centre.x - dst.x, centre.y - dst.y};
+        SDL_RenderCopyExF(renderer_, label.texture, nullptr, &dst, -item.rotation, &pivot, SDL_FLIP_NONE);
     }
     ++drawn_;
 }
 
-void DrawListRenderer::ForgetUnusedLabels() {
+void DrawListRenderer::ForgetUnused() {
     for (auto it = labels_.begin(); it != labels_.end();) {
         if (it->second.lastFrame == frame_) {
             ++it;
@@ -142,6 +150,15 @@ void DrawListRenderer::ForgetUnusedLabels() {
         }
         SDL_DestroyTexture(it->second.texture);
         it = labels_.erase(it);
+    }
+    // A font that cannot be opened stays noted, so that it is tried once.
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+        if (!it->second.font || it->second.lastFrame == frame_) {
+            ++it;
+            continue;
+        }
+        TTF_CloseFont(it->second.font);
+        it = fonts_.erase(it);
     }
 }
 
@@ -161,9 +178,11 @@ SDL_Texture* DrawListRenderer::Texture(const engine::DrawList& list, int32_t ind
 
 TTF_Font* DrawListRenderer::Font(const engine::DrawList& list, int32_t index, int pixelSize, bool bold) {
     if (index < 0 || static_cast<size_t>(index) >= list.fonts.size() || pixelSize <= 0) return nullptr;
-    auto key = std::make_tuple(index, pixelSize, bold);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     const std::string& path = list.fonts[index];
+    if (auto it = fonts_.find(std::make_tuple(std::string_view(path), pixelSize, bold)); it != fonts_.end()) {
+        it->second.lastFrame = frame_;
+        return it->second.font;
+    }
     // A bold face of its own where the font has one, else SDL_ttf's emboldening.
     std::string file = bold ? FindFont(path + "-Bold") : std::string();
     bool ownBold = !file.empty();
@@ -174,7 +193,7 @@ TTF_Font* DrawListRenderer::Font(const engine::DrawList& list, int32_t index, in
     } else if (bold && !ownBold) {
         TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     }
-    fonts_.emplace(key, font);
+    fonts_.emplace(std::make_tuple(path, pixelSize, bold), LoadedFont{font, frame_});
     return font;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -28,8 +29,8 @@ namespace sdl {
 /// black. SDL batches consecutive copies of one texture itself.
 ///
 /// Textures are loaded once per draw-list index through the engine's resource roots;
-/// fonts once per size; rendered labels are kept while they are drawn each frame and
-/// freed once a frame goes by without them. A picture or font that cannot be loaded is
+/// fonts (one per pixel size) and rendered labels are kept while they are used each frame
+/// and let go once a frame goes by without them. A picture or font that cannot be loaded is
 /// skipped with one Warning line in the development log for its path.
 class DrawListRenderer {
 public:
@@ -52,13 +53,17 @@ private:
         int height = 0;
         uint64_t lastFrame = 0;
     };
-    using LabelKey = std::tuple<int32_t, int, bool, uint32_t, std::string>;
+    // The font (of one file, size and weight), the colour without alpha, the letters. A
+    // font is closed only in a frame that drew none of its labels, which are freed then.
+    using LabelKey = std::tuple<TTF_Font*, uint32_t, std::string>;
 
     SDL_Texture* Texture(const engine::DrawList& list, int32_t index);
     TTF_Font* Font(const engine::DrawList& list, int32_t index, int pixelSize, bool bold);
     void DrawPicture(const engine::DrawItem& item, const engine::DrawList& list, const Letterbox& box);
     void DrawText(const engine::DrawItem& item, const engine::DrawList& list, const Letterbox& box);
-    void ForgetUnusedLabels();
+    /// Frees the labels and closes the fonts (each holds its file open) that the frame did
+    /// not use, so that resizing the window through many sizes keeps only the current ones.
+    void ForgetUnused();
     /// The font file of a resource path; empty when there is none.
     std::string FindFont(const std::string& path) const;
     void WarnOnce(const std::string& what);
@@ -74,9 +79,17 @@ private:
     };
     // By draw-list index; the path is kept to notice a list from another builder.
     std::vector<LoadedTexture> textures_;
-    std::map<std::tuple<int32_t, int, bool>, TTF_Font*> fonts_;
-    std::map<LabelKey, Label> labels_;
+    struct LoadedFont {
+        TTF_Font* font = nullptr;
+        uint64_t lastFrame = 0;
+    };
+    // By resource path, pixel size and bold, as the textures keep their paths: a list from
+    // another builder may number its fonts otherwise.
+    std::map<std::tuple<std::string, int, bool>, LoadedFont, std::less<>> fonts_;
+    // Found by a view of the list's text, so that a label drawn again costs no copy.
+    std::map<LabelKey, Label, std::less<>> labels_;
     std::vector<PlacedText> placed_;
+    std::string measured_;
     std::vector<std::string> warned_;
     uint64_t frame_ = 0;
     size_t drawn_ = 0;

@@ -48,16 +48,23 @@ void SdlAudio::Follow(const std::vector<engine::AudioVoice>& voices) {
             return p.source == voice.source && p.serial == voice.serial;
         });
         if (it == playing_.end()) {
-            // A one-shot that ended on its channel stays ended, though the list may still
-            // hold it for the rest of the frame.
             Mix_Chunk* chunk = Chunk(std::string(voice.clip));
             if (!chunk) continue;
+            // With every channel busy the sound is dropped: kept without a channel, so that
+            // it does not start late once one is free.
             int channel = Mix_PlayChannel(-1, chunk, voice.loop ? -1 : 0);
-            if (channel < 0) continue;  // every channel busy: this sound is dropped
+            // The mixer hands out only a channel whose sound has ended; a voice that still
+            // names it (a one-shot the list holds a little longer) must let it go.
+            if (channel >= 0) {
+                for (Playing& p : playing_) {
+                    if (p.channel == channel) p.channel = -1;
+                }
+            }
             playing_.push_back(Playing{voice.source, voice.serial, channel, false, false});
             it = playing_.end() - 1;
         }
         it->seen = true;
+        if (it->channel < 0) continue;  // ended or dropped; -1 would address every channel
         Mix_Volume(it->channel, static_cast<int>(std::lround(std::clamp(voice.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
         if (voice.paused != it->paused) {
             voice.paused ? Mix_Pause(it->channel) : Mix_Resume(it->channel);
@@ -66,7 +73,7 @@ void SdlAudio::Follow(const std::vector<engine::AudioVoice>& voices) {
     }
     for (auto it = playing_.begin(); it != playing_.end();) {
         if (!it->seen) {
-            Mix_HaltChannel(it->channel);
+            if (it->channel >= 0) Mix_HaltChannel(it->channel);
             it = playing_.erase(it);
         } else {
             ++it;
@@ -74,11 +81,22 @@ void SdlAudio::Follow(const std::vector<engine::AudioVoice>& voices) {
     }
 }
 
+void SdlAudio::Hold(bool held) {
+    if (!open_) return;
+    if (held) {
+        Mix_Pause(-1);
+        return;
+    }
+    for (const Playing& p : playing_) {
+        if (p.channel >= 0 && !p.paused) Mix_Resume(p.channel);
+    }
+}
+
 int SdlAudio::SoundingCount() const { return open_ ? Mix_Playing(-1) : 0; }
 
 bool SdlAudio::IsSounding(engine::InstanceId source, uint32_t serial) const {
     for (const Playing& p : playing_) {
-        if (p.source == source && p.serial == serial) return Mix_Playing(p.channel) != 0;
+        if (p.source == source && p.serial == serial) return p.channel >= 0 && Mix_Playing(p.channel) != 0;
     }
     return false;
 }

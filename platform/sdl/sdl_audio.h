@@ -19,7 +19,9 @@ namespace sdl {
 /// Makes the engine's voices heard with SDL_mixer. Each frame Follow() compares the voice
 /// list with what is sounding: a new voice (a player's new serial) starts on a free
 /// channel, looped or once; a voice that is gone is stopped; volume and pause follow the
-/// list. Clips are decoded once per resource path and kept.
+/// list. A one-shot that ends on the mixer before the list lets it go is not started again,
+/// and its channel belongs to whatever sound the mixer gives it next. Clips are decoded once
+/// per resource path and kept.
 ///
 /// Without an audio device the game stays silent: Open() fails with one Warning line and
 /// Follow() does nothing.
@@ -36,6 +38,9 @@ public:
     bool Open();
     bool IsOpen() const { return open_; }
     void Follow(const std::vector<engine::AudioVoice>& voices);
+    /// Holds every channel while the game stands still, or lets those go on that the voice
+    /// list has not paused.
+    void Hold(bool held);
 
     /// Channels sounding now (paused ones included).
     int SoundingCount() const;
@@ -46,6 +51,7 @@ private:
     struct Playing {
         engine::InstanceId source = 0;
         uint32_t serial = 0;
+        /// -1 once the sound has ended on its own or was dropped for want of a channel.
         int channel = -1;
         bool seen = false;
         bool paused = false;

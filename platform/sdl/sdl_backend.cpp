@@ -1,8 +1,10 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 
 namespace sdl {
 
@@ -75,23 +77,55 @@ int SdlBackend::Run() {
     const double frameSeconds = 1.0 / std::max(1, config_.targetFrameRate);
     const uint64_t start = SDL_GetPerformanceCounter();
     uint64_t last = start;
+    // The first frame, and the first after a pause, take one nominal step: there is no
+    // previous frame to measure.
+    bool fresh = true;
+    bool held = false;
+    // When the next frame may begin, in seconds since the start.
+    double due = 0.0;
     int frames = 0;
     while (!quit_ && (config_.maxFrames <= 0 || frames < config_.maxFrames)) {
         PollEvents();
         if (quit_) break;
+        if (paused_ && engine_.IsPaused()) {
+            // The game has had its pause frame; it stands still, silent and undrawn, until
+            // the window comes back.
+            if (!held) audio_->Hold(true);
+            held = true;
+            // A window still on view shows the frame it stopped at, also where another
+            // window uncovers it.
+            if (exposed_) Present();
+            exposed_ = false;
+            SDL_WaitEventTimeout(nullptr, 100);
+            continue;
+        }
+        if (held) {
+            audio_->Hold(false);
+            held = false;
+            fresh = true;
+            due = Seconds(SDL_GetPerformanceCounter() - start);
+        }
         uint64_t now = SDL_GetPerformanceCounter();
-        // The first frame takes one nominal step: there is no previous frame to measure.
-        double delta = frames == 0 ? frameSeconds : std::min(Seconds(now - last), MAX_FRAME_SECONDS);
+        double delta = fresh ? frameSeconds : std::min(Seconds(now - last), MAX_FRAME_SECONDS);
+        fresh = false;
         last = now;
         engine_.SetRealtime(Seconds(now - start));
         engine_.Step(static_cast<float>(delta));
         ++frames;
         audio_->Follow(engine_.Audio().Voices());
         Present();
-        // Vsync, where the driver has it, has already waited in Present; this sleeps the
-        // rest of the frame where it does not.
-        double spent = Seconds(SDL_GetPerformanceCounter() - now);
-        if (spent < frameSeconds) SDL_Delay(static_cast<uint32_t>((frameSeconds - spent) * 1000.0));
+        if (frames == 1) LogFirstFrame();
+        // Frames begin one frame's length apart on average, whatever the display's refresh:
+        // a frame done early (a wait for the refresh in Present included) sleeps until its
+        // turn, a late one lets the next begin at once, and a loop more than a frame behind
+        // counts on from now rather than rushing to catch up.
+        due += frameSeconds;
+        double done = Seconds(SDL_GetPerformanceCounter() - start);
+        if (done < due) {
+            SDL_Delay(static_cast<uint32_t>((due - done) * 1000.0));
+        } else if (done - due > frameSeconds) {
+            due = done;
+        }
     }
     return frames;
 }
@@ -102,7 +136,10 @@ void SdlBackend::PollEvents() {
     SDL_GetWindowSize(window_, &w, &h);
     engine::Vector2 windowSize{static_cast<float>(w), static_cast<float>(h)};
     Letterbox box = Letterbox::Fit(windowSize, engine_.ScreenSize());
-    while (SDL_PollEvent(&event)) input_.Handle(event, box, windowSize, *this);
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
+        input_.Handle(event, box, windowSize, *this);
+    }
 }
 
 void SdlBackend::Present() {
@@ -112,6 +149,18 @@ void SdlBackend::Present() {
     Letterbox box = Letterbox::Fit({static_cast<float>(w), static_cast<float>(h)}, engine_.ScreenSize());
     drawer_->Draw(drawList_.Build(), box);
     SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::LogFirstFrame() {
+    int w = 0, h = 0, pixelsW = 0, pixelsH = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    engine_.GetLog().Info("first frame shown: a window of " + std::to_string(w) + " x " + std::to_string(h) +
+                              " drawn at " + std::to_string(pixelsW) + " x " + std::to_string(pixelsH) +
+                              " pixels by SDL's '" + (info.name ? info.name : "?") + "' renderer",
+                          "Window");
 }
 
 void SdlBackend::Pointer(const engine::PointerEvent& event) {
@@ -127,6 +176,7 @@ void SdlBackend::BackKey() {
 void SdlBackend::Pause(bool paused) {
     // Fingers lifted while the window was away never report their up: end them now.
     if (paused) input_.ReleaseAll(*this);
+    paused_ = paused;
     engine_.QueuePause(paused);
     if (config_.record) {
         recording_.Add(engine_.Time().time, paused ? engine::RecordedInput::Kind::Pause : engine::RecordedInput::Kind::Resume);

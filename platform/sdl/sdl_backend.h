@@ -3,8 +3,12 @@
 // The desktop backend. What it implements:
 // - a resizable window, the design screen letterboxed into it, full screen on F11 or
 //   Alt+Enter, and on start when asked;
-// - the frame loop at a target frame rate (vsync where the driver has it, a sleep for
-//   the rest of the frame), game time from the wall clock with long pauses cut to one short frame;
+// - the frame loop at a target frame rate (frames begin a frame's length apart on
+//   average, on a display of any refresh rate, vsync or not), game time from the wall
+//   clock with long frames cut to one short frame;
+// - while the window is away (focus lost, minimised, in the background) the game gets its
+//   pause frame and then stands still: no frames, no drawing, the sound held; it goes on
+//   with one nominal step when the window comes back;
 // - drawing each frame's draw list (DrawListRenderer), scaled to the window's pixels;
 // - sound: SdlAudio follows the engine's voice list each frame (silent without a device);
 // - mouse, touch (ten fingers), the back key, pause and resume on focus loss, minimise
@@ -69,6 +73,8 @@ private:
 
     void PollEvents();
     void Present();
+    /// Says, once the first frame is on screen and the game takes input, how it is drawn.
+    void LogFirstFrame();
     Letterbox WindowBox() const;
 
     // InputSink
@@ -83,6 +89,10 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool quit_ = false;
+    /// The window is away; the loop waits once the engine has taken the pause.
+    bool paused_ = false;
+    /// Part of the window must be drawn again (it was uncovered).
+    bool exposed_ = false;
     engine::DrawListBuilder drawList_;
     std::unique_ptr<DrawListRenderer> drawer_;
     std::unique_ptr<SdlAudio> audio_;

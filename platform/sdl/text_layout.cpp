@@ -59,10 +59,10 @@ void LayoutText(const engine::DrawItem& item, const engine::DrawList& list, cons
                 place(start, end - start, run);
                 break;
             }
-            // The longest prefix ending before a space that still fits.
+            // The longest prefix ending with a word (not with its spaces) that still fits.
             uint32_t cut = start;
             for (uint32_t i = start + 1; i < end; ++i) {
-                if (list.text[i] != ' ') continue;
+                if (list.text[i] != ' ' || list.text[i - 1] == ' ') continue;
                 std::string_view prefix(list.text.data() + start, i - start);
                 if (lines.back().width + measure(prefix, run.pixelSize, run.bold) > maxWidth) break;
                 cut = i;
@@ -73,8 +73,10 @@ void LayoutText(const engine::DrawItem& item, const engine::DrawList& list, cons
                     newLine(true);
                     continue;
                 }
-                // A single word wider than the line: it overflows on a line of its own.
+                // A single word wider than the line (with the spaces before it, where the
+                // line is the first): it overflows on a line of its own.
                 uint32_t space = start;
+                while (space < end && list.text[space] == ' ') ++space;
                 while (space < end && list.text[space] != ' ') ++space;
                 cut = space;
             }

@@ -28,8 +28,9 @@ using MeasureText = std::function<float(std::string_view text, float pixelSize, 
 /// when a line would overflow the rectangle's width, after the last space that fits (a
 /// word wider than the rectangle gets a line of its own and overflows it). A line is as
 /// tall as its largest run times the item's line spacing; lines are aligned left, centre
-/// or right and the block top, middle or bottom, as the item's alignment says. Spaces at
-/// the start of a wrapped line are dropped. `out` is cleared first.
+/// or right and the block top, middle or bottom, as the item's alignment says. The spaces
+/// where a line wraps are dropped. Lines break only at spaces, never inside a UTF-8
+/// character. `out` is cleared first.
 void LayoutText(const engine::DrawItem& item, const engine::DrawList& list, const MeasureText& measure,
                 std::vector<PlacedText>& out);
 

@@ -91,6 +91,37 @@ protected:
         SDL_GetRGBA(pixel, target->format, &r, &g, &b, &a);
         return {r, g, b};
     }
+    // A white label of "Hello" in the game's font.
+    DrawItem Label(engine::Vector2 center, engine::Vector2 size, engine::TextAlignment alignment) {
+        resources.AddRoot(MPS_BUILD_CONTENT_DIR);
+        list.fonts = {"Fonts/Quicksand"};
+        list.text = "Hello";
+        engine::DrawTextRun run;
+        run.length = 5;
+        run.pixelSize = 200;
+        run.bold = true;
+        list.textRuns.push_back(run);
+        DrawItem label;
+        label.kind = DrawKind::Text;
+        label.font = 0;
+        label.center = center;
+        label.size = size;
+        label.alignment = alignment;
+        label.color = Color{1, 1, 1, 1};
+        label.runCount = 1;
+        return label;
+    }
+    // Points of a coarse grid that are not the pass's blue, inside and outside a rectangle.
+    void CountLit(const Rect& inside, int& in, int& out) const {
+        in = out = 0;
+        for (float y = 5; y < 1080; y += 10) {
+            for (float x = 5; x < 1920; x += 10) {
+                if (At(x, y) == Rgb{0, 0, 255}) continue;
+                bool within = x > inside.min.x && x < inside.max.x && y > inside.min.y && y < inside.max.y;
+                (within ? in : out) += 1;
+            }
+        }
+    }
 };
 
 TEST_F(DrawListRendererTest, PicturesAndRectanglesLandWhereTheListSaysBackToFront) {
@@ -149,38 +180,111 @@ TEST_F(DrawListRendererTest, APassDrawsOnlyInsideItsRectangleAndAMissingPictureI
     EXPECT_EQ(logged.Count("cannot draw the picture 'Test/Missing'"), 1u);
 }
 
+
 TEST_F(DrawListRendererTest, ALabelIsDrawnInTheGameFontInsideItsRectangle) {
-    resources.AddRoot(MPS_BUILD_CONTENT_DIR);
-    list.fonts = {"Fonts/Quicksand"};
-    list.text = "Hello";
-    engine::DrawTextRun run;
-    run.length = 5;
-    run.pixelSize = 200;
-    run.bold = true;
-    list.textRuns.push_back(run);
-    DrawItem label;
-    label.kind = DrawKind::Text;
-    label.font = 0;
-    label.center = {960, 540};
-    label.size = {1600, 300};
-    label.alignment = engine::TextAlignment::MiddleCenter;
-    label.color = Color{1, 1, 1, 1};
-    label.runCount = 1;
+    Add(Label({960, 540}, {1600, 300}, engine::TextAlignment::MiddleCenter));
+    DrawListRenderer drawer(renderer, resources, log);
+    Draw(drawer);
+    Draw(drawer);  // the second frame draws the label kept from the first
+
+    int lit = 0, litOutside = 0;
+    CountLit(Rect{{160, 390}, {1760, 690}}, lit, litOutside);
+    EXPECT_GT(lit, 40) << "letters drawn";
+    EXPECT_EQ(litOutside, 0);
+    EXPECT_EQ(logged.Count("cannot draw text"), 0u);
+}
+
+TEST_F(DrawListRendererTest, ALabelFadesWithItsColoursAlpha) {
+    Add(Label({960, 540}, {1600, 300}, engine::TextAlignment::MiddleCenter));
+    DrawListRenderer drawer(renderer, resources, log);
+    auto whiteCount = [&] {
+        int white = 0;
+        for (float y = 395; y < 690; y += 10) {
+            for (float x = 165; x < 1760; x += 10) white += At(x, y) == Rgb{255, 255, 255} ? 1 : 0;
+        }
+        return white;
+    };
+    Draw(drawer);
+    EXPECT_GT(whiteCount(), 20);
+    list.items[0].color.a = 0.5f;
+    Draw(drawer);
+    EXPECT_EQ(whiteCount(), 0) << "half see-through";
+    int tinted = 0, lit = 0, outside = 0;
+    CountLit(Rect{{160, 390}, {1760, 690}}, tinted, outside);
+    EXPECT_GT(tinted, 20) << "but drawn";
+    list.items[0].color.a = 0.0f;
+    Draw(drawer);
+    CountLit(Rect{{160, 390}, {1760, 690}}, lit, outside);
+    EXPECT_EQ(lit, 0) << "gone";
+}
+
+size_t OpenFileCount() {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
+TEST_F(DrawListRendererTest, AWindowResizedThroughManySizesKeepsOnlyTheFontsItDraws) {
+    Add(Label({960, 540}, {1600, 300}, engine::TextAlignment::MiddleCenter));
+    DrawListRenderer drawer(renderer, resources, log);
+    Draw(drawer);
+    const size_t open = OpenFileCount();
+    // Each size of the window needs the font at another pixel size.
+    for (int width = 100; width < 192; width += 2) {
+        drawer.Draw(list, Letterbox::Fit({static_cast<float>(width), width * 0.5625f}, list.screenSize));
+    }
+    Draw(drawer);
+    EXPECT_LE(OpenFileCount(), open + 2);
+    int lit = 0, outside = 0;
+    CountLit(Rect{{160, 390}, {1760, 690}}, lit, outside);
+    EXPECT_GT(lit, 20) << "the font opened again at the first size";
+}
+
+TEST_F(DrawListRendererTest, ATurnedLabelTurnsAboutTheCentreOfItsRectangle) {
+    // The words stand in the upper left of the rectangle; half a turn puts them in its
+    // lower right, upside down.
+    DrawItem label = Label({960, 540}, {1600, 600}, engine::TextAlignment::UpperLeft);
+    label.rotation = 180;
     Add(label);
     DrawListRenderer drawer(renderer, resources, log);
     Draw(drawer);
 
-    int lit = 0, litOutside = 0;
-    for (float y = 5; y < 1080; y += 10) {
-        for (float x = 5; x < 1920; x += 10) {
-            bool inside = x > 160 && x < 1760 && y > 390 && y < 690;
-            if (At(x, y) == Rgb{0, 0, 255}) continue;
-            (inside ? lit : litOutside) += 1;
-        }
-    }
-    EXPECT_GT(lit, 40) << "letters drawn";
-    EXPECT_EQ(litOutside, 0);
+    int lowerRight = 0, elsewhere = 0;
+    CountLit(Rect{{960, 240}, {1760, 540}}, lowerRight, elsewhere);
+    EXPECT_GT(lowerRight, 40);
+    EXPECT_EQ(elsewhere, 0);
+}
+
+TEST_F(DrawListRendererTest, AScreenshotTakenWhileAWindowDrawsLeavesTheWindowsTextWorking) {
+    Add(Label({960, 540}, {1600, 300}, engine::TextAlignment::MiddleCenter));
+    DrawListRenderer window(renderer, resources, log);
+    Draw(window);
+    std::string error;
+    // The screenshot starts and ends SDL_ttf for itself while the window's fonts are open.
+    ASSERT_TRUE(SaveScreenshot(list, resources, log, {192, 108}, root / "shot.png", error)) << error;
+    list.text = "Howdy";  // a label rendered anew with the fonts opened before
+    Draw(window);
+    int lit = 0, outside = 0;
+    CountLit(Rect{{160, 390}, {1760, 690}}, lit, outside);
+    EXPECT_GT(lit, 40);
     EXPECT_EQ(logged.Count("cannot draw text"), 0u);
+}
+
+TEST_F(DrawListRendererTest, FontsAreTheListsOwnByPathNotByTheirNumber) {
+    Add(Label({960, 540}, {1600, 300}, engine::TextAlignment::MiddleCenter));
+    DrawListRenderer drawer(renderer, resources, log);
+    Draw(drawer);
+    // A list from another builder whose font number 0 is another font, one that is missing.
+    list.fonts = {"Fonts/Missing", "Fonts/Quicksand"};
+    Draw(drawer);
+    int lit = 0, outside = 0;
+    CountLit(Rect{{160, 390}, {1760, 690}}, lit, outside);
+    EXPECT_EQ(lit, 0);
+    EXPECT_EQ(logged.Count("cannot draw text in the font 'Fonts/Missing'"), 1u);
+    list.items[0].font = 1;
+    Draw(drawer);
+    CountLit(Rect{{160, 390}, {1760, 690}}, lit, outside);
+    EXPECT_GT(lit, 40);
 }
 
 TEST_F(DrawListRendererTest, AScreenshotIsAPngOfTheAskedSizeWithTheFrameLetterboxed) {

@@ -73,6 +73,65 @@ TEST_F(SdlAudioTest, APlayerStartsAChannelThatFollowsItsPauseAndStop) {
     EXPECT_EQ(audio->SoundingCount(), 0);
 }
 
+TEST_F(SdlAudioTest, AOneShotThatEndedOnItsChannelLeavesTheChannelToTheNextSound) {
+    auto* tap = engine.CreateNode("tap")->AddComponent<engine::AudioSource>();
+    tap->playOnAwake = false;
+    tap->SetClip("Audio/tap");  // under a tenth of a second
+    tap->Play();
+    Frame();
+    ASSERT_EQ(engine.Audio().Voices().size(), 1u);
+    const engine::AudioVoice tapVoice = engine.Audio().Voices()[0];
+    ASSERT_TRUE(audio->IsSounding(tapVoice.source, tapVoice.serial));
+
+    // The mixer plays the clip out while the game holds still: the list keeps the voice.
+    for (int i = 0; i < 1000 && audio->IsSounding(tapVoice.source, tapVoice.serial); ++i) SDL_Delay(5);
+    ASSERT_FALSE(audio->IsSounding(tapVoice.source, tapVoice.serial)) << "the clip did not end on the mixer";
+
+    player->Play();  // the music takes the freed channel
+    Frame();
+    ASSERT_EQ(engine.Audio().Voices().size(), 2u) << "the game still counts the tap as playing";
+    const engine::AudioVoice music = engine.Audio().Voices()[0].source == player->GetInstanceID()
+                                         ? engine.Audio().Voices()[0]
+                                         : engine.Audio().Voices()[1];
+    EXPECT_TRUE(audio->IsSounding(music.source, music.serial));
+
+    // The tap ends in game time too and leaves the list; the music goes on, paused and
+    // resumed with its group.
+    backend.RunSeconds(0.5f);
+    Frame();
+    ASSERT_EQ(engine.Audio().Voices().size(), 1u);
+    EXPECT_TRUE(audio->IsSounding(music.source, music.serial));
+    EXPECT_EQ(audio->SoundingCount(), 1);
+    engine.Audio().SetPaused(engine::AudioGroup::Effects, true);
+    Frame();
+    engine.Audio().SetPaused(engine::AudioGroup::Effects, false);
+    Frame();
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_EQ(audio->SoundingCount(), 1);
+}
+
+TEST_F(SdlAudioTest, HoldingSilencesEveryChannelAndLettingGoKeepsTheListsOwnPause) {
+    auto* tap = engine.CreateNode("tap")->AddComponent<engine::AudioSource>();
+    tap->playOnAwake = false;
+    tap->loop = true;
+    tap->music = true;  // in the music group, which the game pauses below
+    tap->SetClip("Audio/tap");
+    player->Play();
+    tap->Play();
+    engine.Audio().SetPaused(engine::AudioGroup::Music, true);
+    Frame();
+    ASSERT_EQ(audio->SoundingCount(), 2);
+    ASSERT_EQ(Mix_Paused(-1), 1);
+
+    audio->Hold(true);
+    EXPECT_EQ(Mix_Paused(-1), 2);
+    audio->Hold(false);
+    EXPECT_EQ(Mix_Paused(-1), 1) << "the paused group stays paused";
+    engine.Audio().SetPaused(engine::AudioGroup::Music, false);
+    Frame();
+    EXPECT_EQ(Mix_Paused(-1), 0);
+}
+
 TEST(SdlAudioDeviceTest, WithoutADeviceTheGameStaysSilentWithOneWarning) {
     engine::Engine engine;
     engine::MemoryLogSink logged{engine.GetLog()};

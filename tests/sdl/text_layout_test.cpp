@@ -82,6 +82,43 @@ TEST(TextLayoutTest, LongLinesWrapAfterTheLastSpaceThatFitsAndAWideWordOverflows
     }
 }
 
+TEST(TextLayoutTest, WrappingKeepsWordsWholeAndStartsEveryLineWithText) {
+    struct Case {
+        const char* text;
+        float width;
+        std::vector<std::string> lines;
+    };
+    // Size 10: five pixels a byte, so a 50 wide label holds ten bytes. A wrapped line ends
+    // with its last word, not with the spaces after it.
+    const Case cases[] = {
+        {" extraordinary", 50, {" extraordinary"}},    // a leading space before a word too wide
+        {"   ", 50, {"   "}},                          // only spaces, and they fit
+        {"ab      extraordinary", 50, {"ab", "extraordinary"}},
+        {"h\xc3\xa9llo w\xc3\xb6rld", 30, {"h\xc3\xa9llo", "w\xc3\xb6rld"}},  // letters of two bytes
+        {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9 x", 20, {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "x"}},
+        {"no room at all", 0, {"no room at all"}},     // a label of no width does not wrap
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Label label(c.width, 100, TextAlignment::UpperLeft);
+        label.Run(c.text, 10);
+        std::vector<PlacedText> placed;
+        EXPECT_EQ(label.Lay(placed), c.lines);
+        for (size_t i = 0; i < placed.size(); ++i) EXPECT_FLOAT_EQ(placed[i].top, 100 - 10.0f * i) << i;
+    }
+}
+
+TEST(TextLayoutTest, EmptyRunsPlaceNothing) {
+    Label label(100, 100, TextAlignment::UpperLeft);
+    label.Run("", 40).Run("ab", 10).Run("", 40);
+    std::vector<PlacedText> placed;
+    EXPECT_EQ(label.Lay(placed), (std::vector<std::string>{"ab"}));
+    EXPECT_FLOAT_EQ(placed[0].top, 100) << "an empty run does not make the line taller";
+
+    Label none(100, 100, TextAlignment::MiddleCenter);
+    EXPECT_TRUE(none.Lay(placed).empty());
+}
+
 TEST(TextLayoutTest, AlignmentPlacesLinesAndTheBlockInTheRectangle) {
     struct Case {
         TextAlignment alignment;

@@ -13,21 +13,26 @@ if [ "${1:-}" = "--in-display" ]; then
   # The display's own libraries (dbus, the GL driver) keep a few allocations to the end of
   # the process; in a sanitizer build they are not this program's leaks. The headless
   # replays below are still checked for leaks.
-  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$exe" --quiet --frames 240 --record "$out/recorded.json" --dump-state "$out/window.json" >"$out/window.log" 2>&1 &
-  pid=$! wid=
-  for _ in $(seq 100); do
-    wid=$(xdotool search --name "Monster Police Station" 2>/dev/null | head -n 1) && [ -n "$wid" ] && break
+  # The frame limit only ends a run that nobody ends; the run is ended below with SIGTERM,
+  # which SDL turns into a window close.
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$exe" --quiet --frames 36000 --record "$out/recorded.json" --dump-state "$out/window.json" >"$out/window.log" 2>&1 &
+  pid=$!
+  # Wait for the game to take input: its first frame is on screen.
+  for _ in $(seq 600); do
+    grep -q "first frame shown" "$out/window.log" && break
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
-  [ -n "$wid" ] || { echo "no window appeared"; cat "$out/window.log"; exit 1; }
-  sleep 0.5
-  # The 1280 x 720 window shows the 1920 x 1080 screen at two thirds: the mug stands at (20, 185).
-  xdotool mousemove --window "$wid" 20 185 mousedown 1
-  for i in $(seq 1 20); do
-    xdotool mousemove --window "$wid" $((20 + i * 27)) $((185 + i * 14))
-    sleep 0.03
-  done
-  xdotool mouseup 1
+  grep -q "first frame shown" "$out/window.log" || { echo "no window appeared"; kill "$pid" 2>/dev/null; cat "$out/window.log"; exit 1; }
+  wid=$(xdotool search --name "Monster Police Station" | head -n 1)
+  # The 1280 x 720 window shows the 1920 x 1080 screen at two thirds: the mug stands at
+  # (20, 185). One xdotool run presses, moves in steps spread over a few frames and lets
+  # go; it has synced with the display before it exits, so the window has every event
+  # queued before it is closed.
+  steps=()
+  for i in $(seq 1 20); do steps+=(mousemove --window "$wid" $((20 + i * 27)) $((185 + i * 14)) sleep 0.03); done
+  xdotool mousemove --window "$wid" 20 185 mousedown 1 "${steps[@]}" mouseup 1
+  kill -TERM "$pid"
   wait "$pid" || { echo "the window run failed:"; cat "$out/window.log"; exit 1; }
   exit
 fi

@@ -1,0 +1,119 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/engine/component.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/node.h"
+
+namespace sdl {
+namespace {
+
+SDL_Event WindowEvent(uint8_t what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+uint32_t PushFocusGained(uint32_t /*interval*/, void* /*unused*/) {
+    SDL_Event e = WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    SDL_PushEvent(&e);
+    return 0;
+}
+
+// Notes each frame it sees; on frame 3 the window loses its focus, and it gets it back a
+// fifth of a second after the game heard of the pause (the loop stands still within a
+// frame of that), as when someone clicks another window and then this one.
+class FocusWalker : public engine::Component {
+public:
+    struct Frame {
+        float delta;
+        bool paused;
+    };
+    FocusWalker(engine::Node& node, std::vector<Frame>* frames) : Component(node), frames_(frames) {}
+    SDL_TimerID timer = 0;
+
+protected:
+    void Update() override {
+        frames_->push_back({GetEngine().Time().deltaTime, GetEngine().IsPaused()});
+        if (frames_->size() != 3) return;
+        SDL_Event lost = WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+        SDL_PushEvent(&lost);
+    }
+    void OnApplicationPause(bool paused) override {
+        if (paused) timer = SDL_AddTimer(200, PushFocusGained, nullptr);
+    }
+
+private:
+    std::vector<Frame>* frames_;
+};
+
+// SDL's "dummy" video driver gives a window with SDL's software renderer that nobody sees,
+// so the loop runs as it does on a desktop. (Its "offscreen" driver would load a GL
+// driver, which keeps allocations of its own to the end of the process.)
+class SdlBackendTest : public testing::Test {
+protected:
+    engine::Engine engine;
+    std::unique_ptr<SdlBackend> backend;
+
+    void SetUp() override {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0) << SDL_GetError();
+    }
+    void TearDown() override {
+        backend.reset();
+        SDL_QuitSubSystem(SDL_INIT_TIMER);
+    }
+    void Open(int maxFrames) {
+        WindowConfig config;
+        config.windowSize = {320, 180};
+        config.maxFrames = maxFrames;
+        std::string error;
+        backend = SdlBackend::Open(engine, config, error);
+        ASSERT_NE(backend, nullptr) << error;
+    }
+};
+
+TEST_F(SdlBackendTest, WhileTheWindowIsAwayTheGameStandsStillAndGoesOnWithOneNominalStep) {
+    std::vector<FocusWalker::Frame> frames;
+    auto* walker = engine.CreateNode("walker")->AddComponent<FocusWalker>(&frames);
+    Open(6);
+    EXPECT_EQ(backend->Run(), 6);
+    SDL_RemoveTimer(walker->timer);
+
+    ASSERT_EQ(frames.size(), 6u);
+    int pausedFrames = 0;
+    for (const FocusWalker::Frame& f : frames) pausedFrames += f.paused ? 1 : 0;
+    EXPECT_EQ(pausedFrames, 1) << "only the frame that tells the game of the pause runs while away";
+    EXPECT_TRUE(frames[3].paused);
+    EXPECT_FLOAT_EQ(frames[0].delta, 1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(frames[4].delta, 1.0f / 60.0f) << "the time away is not played as game time";
+}
+
+TEST_F(SdlBackendTest, ClosingTheWindowEndsTheLoop) {
+    Open(0);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_EQ(backend->Run(), 0);
+}
+
+TEST_F(SdlBackendTest, WithoutADisplayOpeningSaysHowToRunHeadless) {
+    // Only SDL's own drivers that show nothing are left, and nobody asked for them.
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    std::string error;
+    EXPECT_EQ(SdlBackend::Open(engine, WindowConfig{}, error), nullptr);
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
+    EXPECT_NE(error.find("police-station --headless"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace sdl
