@@ -67,10 +67,7 @@ void Node::Activate() {
             c->OnEnable();
         }
     }
-    for (size_t i = 0; i < children_.size(); ++i) {
-        if (!activeInHierarchy_) break;  // a callback switched this node off again
-        children_[i]->UpdateActiveInHierarchy();
-    }
+    UpdateChildren(true);
 }
 
 void Node::Deactivate() {
@@ -84,9 +81,20 @@ void Node::Deactivate() {
         engine.OnComponentStopped(c);
         c->OnDisable();
     }
-    for (size_t i = 0; i < children_.size(); ++i) {
-        if (activeInHierarchy_) break;
-        children_[i]->UpdateActiveInHierarchy();
+    UpdateChildren(false);
+}
+
+void Node::UpdateChildren(bool active) {
+    // A child's callbacks may move children in or out of this node (one that makes itself
+    // persistent leaves it): walk the children as they were, skipping any that left. One
+    // that joined was brought up to date by joining.
+    std::vector<Ref<Node>> children;
+    children.reserve(children_.size());
+    for (const auto& child : children_) children.emplace_back(child.get());
+    for (const Ref<Node>& ref : children) {
+        if (activeInHierarchy_ != active) break;  // a callback switched this node again
+        Node* child = ref.Get();
+        if (child && child->parent_ == this) child->UpdateActiveInHierarchy();
     }
 }
 

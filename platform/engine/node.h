@@ -145,6 +145,8 @@ private:
     void UpdateActiveInHierarchy();
     void Activate();
     void Deactivate();
+    /// Brings the children's active-in-hierarchy up to date after this node's changed.
+    void UpdateChildren(bool active);
     void MarkTransformDirty();
     void UpdateWorld() const;
     std::unique_ptr<Node> Detach();

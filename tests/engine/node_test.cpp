@@ -214,3 +214,45 @@ TEST(Node, PersistentNodesSurviveUnloadingTheirScreen) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Leaves its parent as soon as it wakes, as a node that makes itself persistent does.
+class Leaver : public Component {
+public:
+    explicit Leaver(Node& node) : Component(node) {}
+
+protected:
+    void Awake() override { GetNode()->SetParent(nullptr); }
+};
+
+TEST(Node, AChildLeavingItsParentWhileItWakesDoesNotMakeItsSiblingsMissTheirTurn) {
+    for (bool adopted : {false, true}) {
+        SCOPED_TRACE(adopted ? "a detached tree adopted" : "an inactive parent switched on");
+        std::vector<std::string> journal;  // outlives the engine, whose teardown writes to it
+        Engine engine;
+        std::unique_ptr<Node> detached = engine.CreateDetachedNode("Parent");
+        Node* parent = detached.get();
+        if (!adopted) {
+            parent = engine.Adopt(std::move(detached));
+            parent->SetActive(false);
+        }
+        Node* leaver = engine.CreateNode("Leaver", parent);
+        leaver->AddComponent<Leaver>();
+        engine.CreateNode("Next", parent)->AddComponent<testing::JournalComponent>(&journal);
+        engine.CreateNode("Last", parent)->AddComponent<testing::JournalComponent>(&journal);
+        if (adopted) {
+            engine.Adopt(std::move(detached));
+        } else {
+            parent->SetActive(true);
+        }
+
+        EXPECT_EQ(leaver->Parent(), nullptr);
+        EXPECT_EQ(parent->ChildCount(), 2u);
+        EXPECT_EQ(journal, (std::vector<std::string>{"Next:Awake", "Next:OnEnable", "Last:Awake", "Last:OnEnable"}));
+    }
+}
+
+}  // namespace
+}  // namespace engine
