@@ -23,6 +23,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(engine::Engine& engine, const Windo
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // Consecutive copies of one texture go to the driver as one batch (SDL's default when
+    // it picks the renderer itself; said here so that naming a driver keeps it).
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     const std::string noDisplay =
         "). Run without a window instead: police-station --headless [--frames N] [--replay FILE] "
         "[--screenshot FILE.png]";
