@@ -22,6 +22,31 @@ class Resources;
 
 namespace sdl {
 
+/// Orders tuple keys that hold a std::string against lookups that hold a std::string_view
+/// in its place, so that finding a key costs no copy of the text. The tuples are compared
+/// as tuples of views: comparing a tuple of strings with a tuple of views directly is not
+/// portable across standard libraries.
+struct TextKeyLess {
+    using is_transparent = void;
+
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        return Views(a) < Views(b);
+    }
+
+private:
+    static std::string_view View(const std::string& s) { return s; }
+    static std::string_view View(std::string_view s) { return s; }
+    template <class T>
+    static const T& View(const T& value) {
+        return value;
+    }
+    template <class... T>
+    static auto Views(const std::tuple<T...>& key) {
+        return std::apply([](const auto&... part) { return std::make_tuple(View(part)...); }, key);
+    }
+};
+
 /// Draws the engine's draw list with an SDL renderer (a window's, or the software one on
 /// a surface for screenshots): each pass clipped to its rectangle, its items back to
 /// front; pictures with their source rectangle, tint, rotation and flips; plain
@@ -85,9 +110,9 @@ private:
     };
     // By resource path, pixel size and bold, as the textures keep their paths: a list from
     // another builder may number its fonts otherwise.
-    std::map<std::tuple<std::string, int, bool>, LoadedFont, std::less<>> fonts_;
+    std::map<std::tuple<std::string, int, bool>, LoadedFont, TextKeyLess> fonts_;
     // Found by a view of the list's text, so that a label drawn again costs no copy.
-    std::map<LabelKey, Label, std::less<>> labels_;
+    std::map<LabelKey, Label, TextKeyLess> labels_;
     std::vector<PlacedText> placed_;
     std::string measured_;
     std::vector<std::string> warned_;
