@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
 
+#include "fuzz/fuzz_support.h"
 #include "platform/engine/animation_library.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
@@ -22,17 +22,11 @@
 namespace {
 namespace fs = std::filesystem;
 
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
+using fuzz::Check;
 
 const fs::path& Root() {
     static const fs::path root = [] {
-        fs::path r = fs::temp_directory_path() / ("mps-fuzz-animation-" + std::to_string(::getpid()));
-        fs::remove_all(r);
-        fs::create_directories(r);
+        fs::path r = fuzz::FreshScratchFolder("animation");
         // A clip the input may name as a state's clip, and a state machine that plays the
         // input when it is a clip.
         std::ofstream(r / "Clip.json") << R"({"kind": "clip", "duration": 0.5, "loop": true,

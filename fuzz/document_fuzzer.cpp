@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
 
 #include "app/app.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/engine/document.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
@@ -38,9 +38,8 @@ struct Fixture {
     engine::Engine engine;
     engine::Documents documents{engine};
 
-    Fixture() : root(fs::temp_directory_path() / ("mps-fuzz-documents-" + std::to_string(::getpid()))) {
+    Fixture() : root(fuzz::FreshScratchFolder("documents")) {
         app::RegisterComponents();
-        fs::remove_all(root);
         for (const auto& t : TEMPLATES) {
             fs::path file = root / t[0];
             fs::create_directories(file.parent_path());
@@ -75,16 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     engine::LoadResult placed = f.documents.InstantiateText(text, "fuzz.json");
-    if (!placed.node) {
-        // Validation said yes, so placing must too.
-        __builtin_trap();
-    }
+    fuzz::Check(placed.node != nullptr);  // validation said yes, so placing must too
     // A clone writes the live tree out and reads it back, so whatever loaded must write
     // back into a form that loads.
     engine::Node* copy = f.documents.Clone(*placed.node);
-    if (!copy) {
-        __builtin_trap();
-    }
+    fuzz::Check(copy != nullptr);
     f.engine.DestroyImmediate(copy);
     f.engine.DestroyImmediate(placed.node);
     return 0;

@@ -9,27 +9,18 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
 
+#include "fuzz/fuzz_support.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
+using fuzz::Check;
 
 const fs::path& Root() {
-    static const fs::path root = [] {
-        fs::path r = fs::temp_directory_path() / ("mps-fuzz-media-" + std::to_string(::getpid()));
-        fs::remove_all(r);
-        fs::create_directories(r);
-        return r;
-    }();
+    static const fs::path root = fuzz::FreshScratchFolder("media");
     return root;
 }
 

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "fuzz/fuzz_support.h"
 #include "platform/engine/log.h"
 #include "platform/engine/preferences.h"
 
@@ -24,11 +25,7 @@ std::string ReadFile(const fs::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
+using fuzz::Check;
 
 const fs::path& Folder() {
     static const fs::path folder = fs::temp_directory_path() / ("mps-fuzz-prefs-" + std::to_string(::getpid()));
