@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the project needs, builds it and runs every test.
-# SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer instead.
+# SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer instead; CLANG=1
+# builds with clang, the compiler family of the later browser build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +12,9 @@ flags=()
 if [ "${SANITIZE:-0}" = 1 ]; then
   build=build-sanitize
   flags=(-DMPS_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+elif [ "${CLANG:-0}" = 1 ]; then
+  build=build-clang
+  flags=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug)
 fi
 
 cmake -S . -B "$build" -G Ninja "${flags[@]}"
