@@ -6,7 +6,6 @@
 #include "platform/engine/node.h"
 #include "platform/engine/operation_registry.h"
 #include "platform/engine/type_registry.h"
-#include "platform/engine/ui_system.h"
 
 namespace engine {
 namespace {
@@ -36,15 +35,13 @@ Component* FindBindingTarget(Node* node, std::string_view type, bool searchUp) {
 
 }  // namespace
 
-Button::Button(Node& node) : Component(node) {}
+Button::Button(Node& node) : Selectable(node) {}
 
 ListenerId Button::AddClickListener(std::function<void()> listener) { return listeners_.Add(std::move(listener)); }
 
 bool Button::RemoveClickListener(ListenerId id) { return listeners_.Remove(id); }
 
 void Button::RemoveAllClickListeners() { listeners_.Clear(); }
-
-bool Button::IsInteractable() const { return interactable && IsActiveAndEnabled() && !IsDestroyRequested(); }
 
 void Button::Awake() {
     std::string_view type, operation;
@@ -54,10 +51,7 @@ void Button::Awake() {
                                          GetNode()->Name(), GetInstanceID());
 }
 
-void Button::OnDisable() { press_.Cancel(); }
-
-void Button::Click() {
-    if (!IsInteractable()) return;
+void Button::OnClick() {
     const Ref<Button> self(this);
     CallBindings();
     if (!self) return;
@@ -92,15 +86,8 @@ void Button::CallBindings() {
     }
 }
 
-void Button::OnPointerDown(const PointerEventData& data) { press_.Down(data, IsInteractable()); }
-
-void Button::OnPointerUp(const PointerEventData& data) {
-    if (press_.Up(data) && GetEngine().Ui().IsOver(*GetNode(), data.position)) Click();
-}
-
 void Button::Fields(FieldVisitor& visitor) {
-    Component::Fields(visitor);
-    visitor.Field("interactable", interactable);
+    Selectable::Fields(visitor);
     visitor.Field("onClick", onClick);
     visitor.Field("onClickTargets", onClickTargets);
 }

@@ -4,11 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/component.h"
-#include "platform/engine/control_press.h"
 #include "platform/engine/listener_list.h"
-#include "platform/engine/pointer_event.h"
 #include "platform/engine/ref.h"
+#include "platform/engine/selectable.h"
 
 namespace engine {
 
@@ -22,14 +20,11 @@ class Node;
 /// the binding's target node (`onClickTargets[i]` when set, otherwise the button's own node
 /// or the nearest ancestor that has one) is called with the operation of that name from the
 /// OperationRegistry, when its type answers it.
-class Button final : public Component, public PointerHandler {
+class Button final : public Selectable {
 public:
     explicit Button(Node& node);
 
     // --- authored fields ------------------------------------------------------------
-    /// Takes clicks ("interactable"). An uninteractable button still covers what lies
-    /// behind it.
-    bool interactable = true;
     /// Operations to call on a click ("onClick"), each "Type.Operation".
     std::vector<std::string> onClick;
     /// The node of each binding ("onClickTargets"); missing or none: search upwards.
@@ -43,26 +38,16 @@ public:
     void RemoveAllClickListeners();
     size_t ClickListenerCount() const { return listeners_.Count(); }
 
-    /// Interactable, enabled and on an active node.
-    bool IsInteractable() const;
-    /// Clicks the button as a tap would: does nothing when it is not interactable.
-    void Click();
-
-    void OnPointerDown(const PointerEventData& data) override;
-    void OnPointerUp(const PointerEventData& data) override;
-
     void Fields(FieldVisitor& visitor) override;
 
 protected:
     void Awake() override;
-    void OnDisable() override;
-    uint8_t UpdateMask() const override { return NO_UPDATES; }
+    void OnClick() override;
 
 private:
     void CallBindings();
 
     ListenerList<> listeners_;
-    ControlPress press_;
 };
 
 }  // namespace engine

@@ -4,11 +4,10 @@
 #include "platform/engine/fields.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/node.h"
-#include "platform/engine/ui_system.h"
 
 namespace engine {
 
-Toggle::Toggle(Node& node) : Component(node) {}
+Toggle::Toggle(Node& node) : Selectable(node) {}
 
 void Toggle::SetIsOn(bool on) {
     if (on == isOn_) return;
@@ -34,25 +33,10 @@ bool Toggle::RemoveValueChangedListener(ListenerId id) { return listeners_.Remov
 
 void Toggle::RemoveAllValueChangedListeners() { listeners_.Clear(); }
 
-bool Toggle::IsInteractable() const { return interactable && IsActiveAndEnabled() && !IsDestroyRequested(); }
-
-void Toggle::Click() {
-    if (IsInteractable()) SetIsOn(!isOn_);
-}
-
 void Toggle::Awake() { ShowGraphic(); }
 
-void Toggle::OnDisable() { press_.Cancel(); }
-
-void Toggle::OnPointerDown(const PointerEventData& data) { press_.Down(data, IsInteractable()); }
-
-void Toggle::OnPointerUp(const PointerEventData& data) {
-    if (press_.Up(data) && GetEngine().Ui().IsOver(*GetNode(), data.position)) Click();
-}
-
 void Toggle::Fields(FieldVisitor& visitor) {
-    Component::Fields(visitor);
-    visitor.Field("interactable", interactable);
+    Selectable::Fields(visitor);
     visitor.Field("graphic", graphic);
     visitor.Field("isOn", isOn_);
 }

@@ -4,11 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/component.h"
-#include "platform/engine/control_press.h"
 #include "platform/engine/listener_list.h"
-#include "platform/engine/pointer_event.h"
 #include "platform/engine/ref.h"
+#include "platform/engine/selectable.h"
 
 namespace engine {
 
@@ -17,13 +15,11 @@ class Graphic;
 /// An on/off user-interface control, such as a check box. A click (a pointer down and up
 /// over it while interactable) flips it; `graphic`, the check mark, is enabled while it is
 /// on. Listeners hear every change of the value, with the new value.
-class Toggle final : public Component, public PointerHandler {
+class Toggle final : public Selectable {
 public:
     explicit Toggle(Node& node);
 
     // --- authored fields ------------------------------------------------------------
-    /// Takes clicks ("interactable").
-    bool interactable = true;
     /// The check mark, shown while on ("graphic"); may be none.
     Ref<Graphic> graphic;
     // The value itself is authored as "isOn".
@@ -40,27 +36,18 @@ public:
     bool RemoveValueChangedListener(ListenerId id);
     void RemoveAllValueChangedListeners();
 
-    /// Interactable, enabled and on an active node.
-    bool IsInteractable() const;
-    /// Flips the value as a tap would: does nothing when it is not interactable.
-    void Click();
-
-    void OnPointerDown(const PointerEventData& data) override;
-    void OnPointerUp(const PointerEventData& data) override;
-
     void Fields(FieldVisitor& visitor) override;
 
 protected:
     void Awake() override;
-    void OnDisable() override;
-    uint8_t UpdateMask() const override { return NO_UPDATES; }
+    /// Flips the value.
+    void OnClick() override { SetIsOn(!isOn_); }
 
 private:
     void ShowGraphic() const;
 
     bool isOn_ = true;
     ListenerList<bool> listeners_;
-    ControlPress press_;
 };
 
 }  // namespace engine
