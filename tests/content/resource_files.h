@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/content/list_file.h"
+
 namespace content_check {
 
 /// The file a resource path names inside the build content folder: sounds are WAV, pictures PNG.
@@ -45,7 +47,6 @@ struct Reference {
 /// Documents that do not parse are reported with an empty path and the parse error as pointer.
 std::vector<Reference> FindResourceReferences(const std::filesystem::path& root);
 
-/// Non-empty, non-comment lines of a text file.
-std::vector<std::string> ReadLines(const std::filesystem::path& file);
+using content_lists::ReadLines;
 
 }  // namespace content_check

@@ -24,6 +24,7 @@
 #include "catalogue.h"
 #include "characters.h"
 #include "contact_sheet.h"
+#include "tools/content/list_file.h"
 
 namespace fs = std::filesystem;
 
@@ -43,21 +44,10 @@ bool WriteIfChanged(const fs::path& file, const std::string& text) {
   return static_cast<bool>(out);
 }
 
-std::vector<std::string> ReadLines(const fs::path& file) {
-  std::vector<std::string> lines;
-  std::ifstream in(file);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() && line[0] != '#') lines.push_back(line);
-  }
-  return lines;
-}
-
 int WriteSvgs(const fs::path& listFile, const fs::path& outDir) {
   const artgen::Catalogue catalogue = artgen::BuildCatalogue();
   std::set<std::string> listed;
-  for (const std::string& line : ReadLines(listFile)) listed.insert(line);
+  for (const std::string& line : content_lists::ReadLines(listFile)) listed.insert(line);
   std::set<std::string> drawn;
   int failures = 0;
   for (const artgen::SpriteDef& sprite : catalogue.Sprites()) {
