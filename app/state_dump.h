@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/json_field_reader.h"
+#include "platform/engine/data/json_field_reader.h"
 
 namespace engine {
 class Engine;

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "bench/collider_workloads.h"
-#include "platform/engine/collider_scan.h"
-#include "platform/engine/collider_tree.h"
+#include "platform/engine/physics/collider_scan.h"
+#include "platform/engine/physics/collider_tree.h"
 
 namespace {
 

@@ -22,11 +22,11 @@
 #include <vector>
 
 #include "bench/collider_workloads.h"
-#include "platform/engine/box_collider.h"
-#include "platform/engine/collider_tree.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/node.h"
-#include "platform/engine/physics_2d.h"
+#include "platform/engine/physics/box_collider.h"
+#include "platform/engine/physics/collider_tree.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/physics/physics_2d.h"
 
 namespace {
 

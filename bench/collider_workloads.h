@@ -16,8 +16,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/engine/collider_tree.h"
-#include "platform/engine/math.h"
+#include "platform/engine/physics/collider_tree.h"
+#include "platform/engine/core/math.h"
 
 namespace bench_workloads {
 

@@ -4,7 +4,7 @@
 
 #include "framework/systems/i_o_scrolling_object.h"
 #include "framework/systems/interactive_system.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 
 namespace Core {
 

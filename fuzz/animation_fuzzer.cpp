@@ -12,12 +12,12 @@
 
 
 #include "fuzz/fuzz_support.h"
-#include "platform/engine/animation_library.h"
-#include "platform/engine/animator.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/node.h"
-#include "platform/engine/resources.h"
-#include "platform/engine/sprite_renderer.h"
+#include "platform/engine/animation/animation_library.h"
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/device/resources.h"
+#include "platform/engine/drawing/sprite_renderer.h"
 
 namespace {
 namespace fs = std::filesystem;

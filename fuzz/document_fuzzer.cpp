@@ -12,10 +12,10 @@
 
 #include "app/app.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/engine/document.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/node.h"
-#include "platform/engine/resources.h"
+#include "platform/engine/data/document.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/device/resources.h"
 
 namespace {
 namespace fs = std::filesystem;

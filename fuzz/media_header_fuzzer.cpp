@@ -11,8 +11,8 @@
 
 
 #include "fuzz/fuzz_support.h"
-#include "platform/engine/log.h"
-#include "platform/engine/resources.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/device/resources.h"
 
 namespace {
 namespace fs = std::filesystem;

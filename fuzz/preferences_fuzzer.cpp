@@ -14,8 +14,8 @@
 #include <unistd.h>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/engine/log.h"
-#include "platform/engine/preferences.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/device/preferences.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
 #include "world/register_world.h"
 
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "world/ground/i_e_counter_standing_surface.h"
 #include "world/ground/i_e_ground.h"
 #include "world/ground/i_e_ground_surface.h"

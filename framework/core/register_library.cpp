@@ -2,7 +2,7 @@
 
 #include "framework/core/rest_point.h"
 #include "framework/state_management/state_manager.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 
 namespace Core {
 

@@ -1,7 +1,7 @@
 #include "framework/core/rest_point.h"
 
-#include "platform/engine/fields.h"
-#include "platform/engine/node.h"
+#include "platform/engine/core/fields.h"
+#include "platform/engine/core/node.h"
 
 namespace Core {
 

@@ -3,12 +3,12 @@
 #include "framework/core/sound_switch.h"
 #include "framework/entities/layer.h"
 #include "framework/systems/interactive_system.h"
-#include "platform/engine/audio_source.h"
-#include "platform/engine/box_collider.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/fields.h"
-#include "platform/engine/log.h"
-#include "platform/engine/node.h"
+#include "platform/engine/audio/audio_source.h"
+#include "platform/engine/physics/box_collider.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/fields.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/node.h"
 
 namespace Core::Enitites {
 

@@ -6,12 +6,12 @@
 #include "framework/stub.h"
 #include "framework/systems/i_input_system.h"
 #include "framework/systems/interactive_system.h"
-#include "platform/engine/box_collider.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/fields.h"
-#include "platform/engine/log.h"
-#include "platform/engine/node.h"
-#include "platform/engine/physics_2d.h"
+#include "platform/engine/physics/box_collider.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/fields.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/physics/physics_2d.h"
 
 namespace Core::Enitites {
 

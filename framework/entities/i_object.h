@@ -7,9 +7,9 @@
 
 #include "framework/entities/i_entity.h"
 #include "framework/library/lerp_function.h"
-#include "platform/engine/math.h"
-#include "platform/engine/ref.h"
-#include "platform/engine/task.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/core/ref.h"
+#include "platform/engine/core/task.h"
 
 namespace engine {
 class BoxCollider;

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/engine/component.h"
-#include "platform/engine/node.h"
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/node.h"
 
 namespace Library::Extensions {
 

@@ -1,6 +1,6 @@
 #include "framework/library/transform_extension.h"
 
-#include "platform/engine/node.h"
+#include "platform/engine/core/node.h"
 
 namespace Library::Extensions {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/library/easing.h"
-#include "platform/engine/math.h"
+#include "platform/engine/core/math.h"
 
 namespace Library::Extensions {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "framework/state_management/i_state.h"
-#include "platform/engine/component.h"
-#include "platform/engine/ref.h"
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/ref.h"
 
 namespace engine {
 class Node;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/node.h"
+#include "platform/engine/core/node.h"
 
 namespace Core::StateManagement {
 

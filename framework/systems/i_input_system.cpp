@@ -8,11 +8,11 @@
 #include "framework/stub.h"
 #include "framework/systems/i_o_scrolling_object.h"
 #include "framework/systems/interactive_system.h"
-#include "platform/engine/box_collider.h"
-#include "platform/engine/camera.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/node.h"
-#include "platform/engine/physics_2d.h"
+#include "platform/engine/physics/box_collider.h"
+#include "platform/engine/core/camera.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/physics/physics_2d.h"
 
 namespace Core::Systems {
 

@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/engine/math.h"
-#include "platform/engine/pointer_event.h"
-#include "platform/engine/ref.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/input/pointer_event.h"
+#include "platform/engine/core/ref.h"
 
 namespace engine {
 class BoxCollider;

@@ -5,11 +5,11 @@
 #include "framework/systems/i_input_system.h"
 #include "framework/systems/i_palette_toggle.h"
 #include "framework/systems/interactive_system.h"
-#include "platform/engine/box_collider.h"
-#include "platform/engine/camera.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/node.h"
-#include "platform/engine/scene.h"
+#include "platform/engine/physics/box_collider.h"
+#include "platform/engine/core/camera.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/core/scene.h"
 
 namespace Core::Systems {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "framework/entities/i_object.h"
-#include "platform/engine/math.h"
-#include "platform/engine/ref.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/core/ref.h"
 
 namespace engine {
 class Node;

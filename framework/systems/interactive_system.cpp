@@ -7,13 +7,13 @@
 #include "framework/entities/i_object.h"
 #include "framework/systems/i_input_system.h"
 #include "framework/systems/i_o_scrolling_object.h"
-#include "platform/engine/box_collider.h"
-#include "platform/engine/camera.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/fields.h"
-#include "platform/engine/log.h"
-#include "platform/engine/node.h"
-#include "platform/engine/sprite_renderer.h"
+#include "platform/engine/physics/box_collider.h"
+#include "platform/engine/core/camera.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/fields.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/drawing/sprite_renderer.h"
 
 namespace Core::Systems {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <system_error>
 
-#include "platform/engine/animation_library.h"
-#include "platform/engine/animator.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/node.h"
-#include "platform/engine/resources.h"
+#include "platform/engine/animation/animation_library.h"
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/device/resources.h"
 
 namespace engine {
 

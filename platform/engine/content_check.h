@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/engine/document.h"
+#include "platform/engine/data/document.h"
 
 namespace engine {
 

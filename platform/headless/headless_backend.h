@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/input_recording.h"
-#include "platform/engine/math.h"
-#include "platform/engine/pointer_event.h"
+#include "platform/engine/input/input_recording.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/input/pointer_event.h"
 
 namespace engine {
 class Engine;

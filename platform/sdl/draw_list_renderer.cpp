@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/log.h"
-#include "platform/engine/resources.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/device/resources.h"
 
 namespace sdl {
 

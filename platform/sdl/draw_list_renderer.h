@@ -11,7 +11,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include "platform/engine/draw_list.h"
+#include "platform/engine/drawing/draw_list.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/text_layout.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/engine/draw_list.h"
+#include "platform/engine/drawing/draw_list.h"
 
 namespace engine {
 class Log;

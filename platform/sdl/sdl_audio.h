@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/engine/audio_system.h"
+#include "platform/engine/audio/audio_system.h"
 
 struct Mix_Chunk;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/log.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/log.h"
 
 namespace sdl {
 

@@ -22,9 +22,9 @@
 
 #include <SDL.h>
 
-#include "platform/engine/draw_list_builder.h"
-#include "platform/engine/input_recording.h"
-#include "platform/engine/math.h"
+#include "platform/engine/drawing/draw_list_builder.h"
+#include "platform/engine/input/input_recording.h"
+#include "platform/engine/core/math.h"
 #include "platform/sdl/draw_list_renderer.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input.h"

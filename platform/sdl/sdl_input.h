@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "platform/engine/pointer_event.h"
+#include "platform/engine/input/pointer_event.h"
 #include "platform/sdl/letterbox.h"
 
 namespace sdl {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/draw_list.h"
+#include "platform/engine/drawing/draw_list.h"
 
 namespace sdl {
 

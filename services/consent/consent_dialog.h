@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/engine/component.h"
-#include "platform/engine/ref.h"
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/ref.h"
 
 namespace engine {
 class Preferences;

@@ -1,7 +1,7 @@
 #include "services/dialogs/android_ui.h"
 
 #include "platform/android/java_object.h"
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
 
 namespace ToviPlugin {
 

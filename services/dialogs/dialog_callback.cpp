@@ -1,6 +1,6 @@
 #include "services/dialogs/dialog_callback.h"
 
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
 #include "services/dialogs/dialog_inbox.h"
 
 namespace ToviPlugin {

@@ -1,7 +1,7 @@
 #include "services/dialogs/native_plugin_manager.h"
 
 #include "platform/android/game_player.h"
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
 
 namespace ToviPlugin {
 

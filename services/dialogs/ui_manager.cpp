@@ -1,9 +1,9 @@
 #include "services/dialogs/ui_manager.h"
 
-#include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/document.h"
-#include "platform/engine/node.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/data/document.h"
+#include "platform/engine/core/node.h"
 #include "services/dialogs/dialog_inbox.h"
 #include "services/dialogs/parental_question.h"
 #include "services/parental_gate/parental_gate.h"

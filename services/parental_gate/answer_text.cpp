@@ -1,7 +1,7 @@
 #include "services/parental_gate/answer_text.h"
 
-#include "platform/engine/node.h"
-#include "platform/engine/text.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/ui/text.h"
 #include "services/parental_gate/parental_gate.h"
 
 namespace ToviPlugin {

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/fields.h"
-#include "platform/engine/node.h"
-#include "platform/engine/rect_transform.h"
-#include "platform/engine/text.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/fields.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/text.h"
 
 namespace ToviPlugin {
 

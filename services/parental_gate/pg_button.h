@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/component.h"
-#include "platform/engine/ref.h"
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/ref.h"
 
 namespace ToviPlugin {
 

@@ -1,7 +1,7 @@
 #include "services/parental_gate/register_parental_gate.h"
 
-#include "platform/engine/operation_registry.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/operation_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "services/parental_gate/answer_text.h"
 #include "services/parental_gate/parental_gate.h"
 #include "services/parental_gate/pg_button.h"

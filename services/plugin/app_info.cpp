@@ -1,6 +1,6 @@
 #include "services/plugin/app_info.h"
 
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
 #include "services/plugin/settings_file.h"
 
 namespace ToviPlugin {

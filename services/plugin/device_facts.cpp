@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 
 namespace ToviPlugin {
 

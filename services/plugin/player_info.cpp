@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <random>
 
-#include "platform/engine/log.h"
-#include "platform/engine/preferences.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/device/preferences.h"
 
 namespace ToviPlugin {
 

@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/engine/component.h"
-#include "platform/engine/ref.h"
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/ref.h"
 #include "services/plugin/app_info.h"
 #include "services/plugin/atomic_listener_list.h"
 #include "services/plugin/local_date_time.h"

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/log.h"
-#include "platform/engine/resources.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/device/resources.h"
 
 namespace ToviPlugin {
 

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/fields.h"
-#include "platform/engine/image.h"
-#include "platform/engine/node.h"
-#include "platform/engine/operation_registry.h"
-#include "platform/engine/resources.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/fields.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/core/operation_registry.h"
+#include "platform/engine/device/resources.h"
+#include "platform/engine/core/type_registry.h"
 
 namespace ToviPlugin {
 

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/engine/log.h"
-#include "platform/engine/resources.h"
-#include "platform/engine/text.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/device/resources.h"
+#include "platform/engine/ui/text.h"
 
 namespace fs = std::filesystem;
 

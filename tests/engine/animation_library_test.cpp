@@ -1,12 +1,12 @@
-#include "platform/engine/animation_library.h"
+#include "platform/engine/animation/animation_library.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/engine/log.h"
-#include "platform/engine/resources.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/device/resources.h"
 #include "tests/engine/document_test_types.h"
 
 namespace engine {

@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "platform/engine/animator.h"
+#include "platform/engine/animation/animator.h"
 #include "platform/engine/content_check.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/node.h"
-#include "platform/engine/operation_registry.h"
-#include "platform/engine/sprite_renderer.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/core/operation_registry.h"
+#include "platform/engine/drawing/sprite_renderer.h"
 
 namespace engine {
 namespace {

@@ -1,16 +1,16 @@
-#include "platform/engine/animator.h"
+#include "platform/engine/animation/animator.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/node.h"
-#include "platform/engine/operation_registry.h"
-#include "platform/engine/resources.h"
-#include "platform/engine/sprite_renderer.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/core/operation_registry.h"
+#include "platform/engine/device/resources.h"
+#include "platform/engine/drawing/sprite_renderer.h"
 #include "tests/engine/document_test_types.h"
 
 namespace engine {

@@ -1,12 +1,12 @@
-#include "platform/engine/audio_system.h"
+#include "platform/engine/audio/audio_system.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/audio_source.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/node.h"
-#include "platform/engine/resources.h"
+#include "platform/engine/audio/audio_source.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/device/resources.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/engine/box_collider.h"
+#include "platform/engine/physics/box_collider.h"
 
 #include <cmath>
 #include <map>
@@ -7,16 +7,16 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/camera.h"
-#include "platform/engine/audio_source.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/camera.h"
+#include "platform/engine/audio/audio_source.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/engine_components.h"
-#include "platform/engine/fields.h"
-#include "platform/engine/log.h"
-#include "platform/engine/node.h"
-#include "platform/engine/physics_2d.h"
-#include "platform/engine/sprite_renderer.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/fields.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/physics/physics_2d.h"
+#include "platform/engine/drawing/sprite_renderer.h"
+#include "platform/engine/core/type_registry.h"
 
 namespace engine {
 namespace {

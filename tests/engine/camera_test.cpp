@@ -1,13 +1,13 @@
-#include "platform/engine/camera.h"
+#include "platform/engine/core/camera.h"
 
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/fields.h"
-#include "platform/engine/log.h"
-#include "platform/engine/node.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/fields.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/node.h"
 
 namespace engine {
 namespace {

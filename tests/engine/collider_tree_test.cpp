@@ -1,5 +1,5 @@
-#include "platform/engine/collider_scan.h"
-#include "platform/engine/collider_tree.h"
+#include "platform/engine/physics/collider_scan.h"
+#include "platform/engine/physics/collider_tree.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/node.h"
-#include "platform/engine/scene.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/core/scene.h"
 #include "tests/engine/test_engine.h"
 
 namespace engine {

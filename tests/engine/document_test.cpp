@@ -1,15 +1,15 @@
-#include "platform/engine/document.h"
+#include "platform/engine/data/document.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/node.h"
-#include "platform/engine/resources.h"
-#include "platform/engine/scene.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/device/resources.h"
+#include "platform/engine/core/scene.h"
 #include "tests/engine/document_test_types.h"
 #include "tests/engine/test_engine.h"
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/component.h"
-#include "platform/engine/fields.h"
-#include "platform/engine/node.h"
-#include "platform/engine/ref.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/fields.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/core/ref.h"
+#include "platform/engine/core/type_registry.h"
 
 namespace engine::testing {
 

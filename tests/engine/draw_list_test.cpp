@@ -1,4 +1,4 @@
-#include "platform/engine/draw_list_builder.h"
+#include "platform/engine/drawing/draw_list_builder.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -8,17 +8,17 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/camera.h"
-#include "platform/engine/canvas.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/image.h"
-#include "platform/engine/node.h"
-#include "platform/engine/raw_image.h"
-#include "platform/engine/rect_transform.h"
-#include "platform/engine/resources.h"
-#include "platform/engine/sorting_group.h"
-#include "platform/engine/sprite_renderer.h"
-#include "platform/engine/text.h"
+#include "platform/engine/core/camera.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/ui/raw_image.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/device/resources.h"
+#include "platform/engine/drawing/sorting_group.h"
+#include "platform/engine/drawing/sprite_renderer.h"
+#include "platform/engine/ui/text.h"
 
 // Counts the allocations of this program while a test asks for it, to show that an idle
 // frame allocates nothing.

@@ -1,15 +1,15 @@
-#include "platform/engine/event_system.h"
+#include "platform/engine/input/event_system.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/box_collider.h"
-#include "platform/engine/camera.h"
-#include "platform/engine/component.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/node.h"
+#include "platform/engine/physics/box_collider.h"
+#include "platform/engine/core/camera.h"
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/node.h"
 
 namespace engine {
 namespace {

@@ -1,13 +1,13 @@
-#include "platform/engine/input_recording.h"
+#include "platform/engine/input/input_recording.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/component.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/node.h"
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/node.h"
 #include "platform/headless/headless_backend.h"
 
 namespace engine {

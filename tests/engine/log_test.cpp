@@ -1,4 +1,4 @@
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
 
 #include <gtest/gtest.h>
 

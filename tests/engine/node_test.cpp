@@ -2,10 +2,10 @@
 
 #include <set>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/node.h"
-#include "platform/engine/ref.h"
-#include "platform/engine/scene.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/core/ref.h"
+#include "platform/engine/core/scene.h"
 #include "tests/engine/test_engine.h"
 
 namespace engine {

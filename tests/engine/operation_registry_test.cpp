@@ -1,4 +1,4 @@
-#include "platform/engine/operation_registry.h"
+#include "platform/engine/core/operation_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/node.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/node.h"
 
 namespace engine {
 namespace {

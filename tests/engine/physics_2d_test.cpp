@@ -1,4 +1,4 @@
-#include "platform/engine/physics_2d.h"
+#include "platform/engine/physics/physics_2d.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/box_collider.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/node.h"
+#include "platform/engine/physics/box_collider.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/node.h"
 
 namespace engine {
 namespace {

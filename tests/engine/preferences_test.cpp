@@ -1,4 +1,4 @@
-#include "platform/engine/preferences.h"
+#include "platform/engine/device/preferences.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

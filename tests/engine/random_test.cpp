@@ -1,4 +1,4 @@
-#include "platform/engine/random.h"
+#include "platform/engine/core/random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/engine/resources.h"
+#include "platform/engine/device/resources.h"
 
 #include <gtest/gtest.h>
 

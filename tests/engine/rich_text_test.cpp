@@ -1,13 +1,13 @@
-#include "platform/engine/rich_text.h"
+#include "platform/engine/ui/rich_text.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/node.h"
-#include "platform/engine/text.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/ui/text.h"
 
 namespace engine {
 namespace {

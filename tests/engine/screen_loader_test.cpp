@@ -1,4 +1,4 @@
-#include "platform/engine/screen_loader.h"
+#include "platform/engine/data/screen_loader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/node.h"
-#include "platform/engine/resources.h"
-#include "platform/engine/scene.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/device/resources.h"
+#include "platform/engine/core/scene.h"
 #include "tests/engine/document_test_types.h"
 
 namespace engine {

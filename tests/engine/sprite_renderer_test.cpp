@@ -1,13 +1,13 @@
-#include "platform/engine/sprite_renderer.h"
+#include "platform/engine/drawing/sprite_renderer.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/document.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/data/document.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/engine_components.h"
-#include "platform/engine/log.h"
-#include "platform/engine/node.h"
-#include "platform/engine/resources.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/device/resources.h"
 
 namespace engine {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/node.h"
-#include "platform/engine/task.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/core/task.h"
 #include "tests/engine/test_engine.h"
 
 namespace engine {

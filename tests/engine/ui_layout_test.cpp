@@ -1,12 +1,12 @@
-#include "platform/engine/rect_transform.h"
+#include "platform/engine/ui/rect_transform.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/camera.h"
-#include "platform/engine/canvas.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/node.h"
+#include "platform/engine/core/camera.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/node.h"
 
 namespace engine {
 namespace {

@@ -3,21 +3,21 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/box_collider.h"
-#include "platform/engine/button.h"
-#include "platform/engine/camera.h"
-#include "platform/engine/canvas.h"
+#include "platform/engine/physics/box_collider.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/core/camera.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/content_check.h"
-#include "platform/engine/document.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/data/document.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/engine_components.h"
-#include "platform/engine/event_system.h"
-#include "platform/engine/image.h"
-#include "platform/engine/node.h"
-#include "platform/engine/rect_transform.h"
-#include "platform/engine/resources.h"
-#include "platform/engine/text.h"
-#include "platform/engine/toggle.h"
+#include "platform/engine/input/event_system.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/device/resources.h"
+#include "platform/engine/ui/text.h"
+#include "platform/engine/ui/toggle.h"
 
 namespace engine {
 namespace {

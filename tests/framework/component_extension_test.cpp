@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/library/component_extension.h"
-#include "platform/engine/component.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/node.h"
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/node.h"
 
 namespace {
 

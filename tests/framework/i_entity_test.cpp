@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/sound_switch.h"
-#include "platform/engine/audio_source.h"
-#include "platform/engine/resources.h"
+#include "platform/engine/audio/audio_source.h"
+#include "platform/engine/device/resources.h"
 #include "tests/framework/room_fixture.h"
 
 namespace {

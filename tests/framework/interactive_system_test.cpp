@@ -7,8 +7,8 @@
 
 #include "framework/systems/i_input_system.h"
 #include "framework/systems/i_o_scrolling_object.h"
-#include "platform/engine/sprite_renderer.h"
-#include "platform/engine/resources.h"
+#include "platform/engine/drawing/sprite_renderer.h"
+#include "platform/engine/device/resources.h"
 #include "tests/framework/room_fixture.h"
 
 namespace {

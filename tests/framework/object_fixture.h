@@ -6,8 +6,8 @@
 #include "framework/core/id.h"
 #include "framework/entities/i_object.h"
 #include "framework/stub.h"
-#include "platform/engine/audio_source.h"
-#include "platform/engine/resources.h"
+#include "platform/engine/audio/audio_source.h"
+#include "platform/engine/device/resources.h"
 #include "tests/framework/room_fixture.h"
 
 namespace framework_testing {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "framework/library/transform_extension.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/node.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/node.h"
 
 namespace {
 

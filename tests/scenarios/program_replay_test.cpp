@@ -8,7 +8,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "platform/engine/json_field_reader.h"
+#include "platform/engine/data/json_field_reader.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "platform/engine/log.h"
-#include "platform/engine/resources.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/device/resources.h"
 #include "platform/sdl/screenshot.h"
 
 namespace sdl {

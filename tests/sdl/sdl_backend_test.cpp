@@ -6,9 +6,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/engine/component.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/node.h"
+#include "platform/engine/core/component.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/node.h"
 
 namespace sdl {
 namespace {

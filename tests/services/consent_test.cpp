@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/button.h"
-#include "platform/engine/document.h"
-#include "platform/engine/node.h"
-#include "platform/engine/toggle.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/data/document.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/ui/toggle.h"
 #include "platform_android/recording_opener.h"
 #include "services/consent/consent_dialog.h"
 #include "services/parental_gate/parental_gate.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/engine/button.h"
-#include "platform/engine/node.h"
-#include "platform/engine/rect_transform.h"
-#include "platform/engine/text.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/text.h"
 #include "services/dialogs/parental_question.h"
 #include "services/dialogs/ui_manager.h"
 #include "services/parental_gate/parental_gate.h"

@@ -3,10 +3,10 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/engine/canvas.h"
-#include "platform/engine/node.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/screen_loader.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/core/scene.h"
+#include "platform/engine/data/screen_loader.h"
 #include "services/dialogs/ui_manager.h"
 #include "services/plugin/player_info.h"
 #include "services/plugin/tovi_plugin_config.h"

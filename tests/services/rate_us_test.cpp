@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/button.h"
-#include "platform/engine/image.h"
-#include "platform/engine/node.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/core/node.h"
 #include "services/dialogs/ui_manager.h"
 #include "services/rate_us/rate_us_dialog.h"
 #include "services/services_fixture.h"

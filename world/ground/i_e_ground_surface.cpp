@@ -5,8 +5,8 @@
 #include "framework/core/id.h"
 #include "framework/entities/i_object.h"
 #include "framework/library/lerp_function.h"
-#include "platform/engine/fields.h"
-#include "platform/engine/node.h"
+#include "platform/engine/core/fields.h"
+#include "platform/engine/core/node.h"
 
 namespace Core::Enitites {
 

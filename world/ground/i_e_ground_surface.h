@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/entities/i_entity.h"
-#include "platform/engine/math.h"
+#include "platform/engine/core/math.h"
 
 namespace Core::Enitites {
 

@@ -2,11 +2,11 @@
 
 #include "framework/entities/i_object.h"
 #include "framework/systems/interactive_system.h"
-#include "platform/engine/box_collider.h"
-#include "platform/engine/camera.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/node.h"
+#include "platform/engine/physics/box_collider.h"
+#include "platform/engine/core/camera.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/node.h"
 
 namespace Restaurant {
 

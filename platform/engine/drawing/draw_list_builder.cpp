@@ -1,0 +1,276 @@
+#include "platform/engine/drawing/draw_list_builder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/core/camera.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/ui/raw_image.h"
+#include "platform/engine/device/resources.h"
+#include "platform/engine/core/scene.h"
+#include "platform/engine/drawing/sorting_group.h"
+#include "platform/engine/drawing/sprite_renderer.h"
+#include "platform/engine/ui/text.h"
+
+namespace engine {
+
+namespace {
+
+// The largest rectangle of the picture's aspect centred in `rect`.
+Rect FitAspect(const Rect& rect, Vector2 picture) {
+    const Vector2 size = rect.Size();
+    if (!(picture.x > 0.0f) || !(picture.y > 0.0f) || !(size.x > 0.0f) || !(size.y > 0.0f)) return rect;
+    const float aspect = picture.x / picture.y;
+    const Vector2 fitted = size.x / size.y > aspect ? Vector2{size.y * aspect, size.y} : Vector2{size.x, size.x / aspect};
+    return Rect::FromCenter(rect.Center(), fitted);
+}
+
+}  // namespace
+
+DrawListBuilder::DrawListBuilder(Engine& engine) : engine_(engine) {}
+
+const DrawList& DrawListBuilder::Build() {
+    list_.screenSize = engine_.ScreenSize();
+    list_.passes.clear();
+    list_.items.clear();
+    list_.textRuns.clear();
+    list_.text.clear();
+
+    entries_.clear();
+    groupCount_ = 0;
+    sequence_ = 0;
+    for (size_t s = 0; s < engine_.SceneCount(); ++s) {
+        const Scene& scene = engine_.SceneAt(s);
+        for (size_t r = 0; r < scene.RootCount(); ++r) Collect(*scene.Root(r), 0);
+    }
+    SortEntries();
+
+    Camera::AllActive(engine_, cameras_);
+    engine_.Ui().GetCanvases(canvases_);
+    for (const Camera* camera : cameras_) BuildCameraPass(*camera);
+
+    DrawPass overlay;
+    overlay.pixelRect = {{0.0f, 0.0f}, list_.screenSize};
+    overlay.firstItem = static_cast<uint32_t>(list_.items.size());
+    bool anyOverlay = false;
+    for (const Canvas* canvas : canvases_) {
+        if (!canvas->IsOverlay()) continue;
+        anyOverlay = true;
+        Affine2 toScreen;
+        UiSystem::CanvasToScreen(*canvas, nullptr, toScreen);
+        EmitCanvas(*canvas, toScreen, overlay.pixelRect);
+    }
+    if (anyOverlay) {
+        overlay.itemCount = static_cast<uint32_t>(list_.items.size()) - overlay.firstItem;
+        list_.passes.push_back(overlay);
+    }
+    return list_;
+}
+
+// --- sprites ------------------------------------------------------------------------------
+
+void DrawListBuilder::Collect(const Node& node, uint32_t group) {
+    if (!node.ActiveInHierarchy()) return;
+    const size_t count = node.ComponentCount();
+    uint32_t inner = group;
+    float z = 0.0f;
+    bool haveZ = false;
+    // A NaN depth would break the sort's ordering; no camera sees such a node anyway. Its
+    // children are NaN deep too and are left out one by one.
+    auto depthUsable = [&] {
+        if (!haveZ) {
+            z = node.Position().z;
+            haveZ = true;
+        }
+        return !std::isnan(z);
+    };
+    // The group first, so that the node's own sprites belong to it.
+    for (size_t i = 0; i < count; ++i) {
+        const auto* sorting = dynamic_cast<const SortingGroup*>(node.ComponentAt(i));
+        if (!sorting || !sorting->IsActiveAndEnabled() || !depthUsable()) continue;
+        inner = ++groupCount_;
+        entries_.push_back({sorting->sortingOrder, z, sequence_++, group, inner, nullptr});
+        break;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const auto* sprite = dynamic_cast<const SpriteRenderer*>(node.ComponentAt(i));
+        if (!sprite || !sprite->IsActiveAndEnabled() || !depthUsable()) continue;
+        entries_.push_back({sprite->sortingOrder, z, sequence_++, inner, 0, sprite});
+    }
+    const size_t children = node.ChildCount();
+    for (size_t i = 0; i < children; ++i) Collect(*node.Child(i), inner);
+}
+
+void DrawListBuilder::SortEntries() {
+    std::sort(entries_.begin(), entries_.end(), [](const SortEntry& a, const SortEntry& b) {
+        if (a.group != b.group) return a.group < b.group;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;  // farther first
+        return a.sequence < b.sequence;
+    });
+    groupStart_.assign(groupCount_ + 2, 0);
+    for (const SortEntry& entry : entries_) ++groupStart_[entry.group + 1];
+    for (size_t g = 1; g < groupStart_.size(); ++g) groupStart_[g] += groupStart_[g - 1];
+}
+
+void DrawListBuilder::BuildCameraPass(const Camera& camera) {
+    Affine2 worldToScreen;
+    if (!UiSystem::WorldToScreen(camera, worldToScreen)) return;
+    DrawPass pass;
+    pass.camera = camera.GetInstanceID();
+    pass.pixelRect = camera.PixelRect();
+    pass.clear = true;
+    pass.clearColor = camera.backgroundColor;
+    pass.firstItem = static_cast<uint32_t>(list_.items.size());
+    EmitGroup(0, 0, worldToScreen, camera, pass.pixelRect);
+    for (const Canvas* canvas : canvases_) {
+        Affine2 toScreen;
+        if (canvas->IsOverlay() || !UiSystem::SeesCanvas(camera, *canvas) ||
+            !UiSystem::CanvasToScreen(*canvas, &camera, toScreen))
+            continue;
+        EmitCanvas(*canvas, toScreen, pass.pixelRect);
+    }
+    pass.itemCount = static_cast<uint32_t>(list_.items.size()) - pass.firstItem;
+    list_.passes.push_back(pass);
+}
+
+void DrawListBuilder::EmitGroup(uint32_t group, int32_t topOrder, const Affine2& worldToScreen, const Camera& camera,
+                                const Rect& view) {
+    const float eyeZ = camera.GetNode()->Position().z;
+    for (uint32_t i = groupStart_[group]; i < groupStart_[group + 1]; ++i) {
+        const SortEntry& entry = entries_[i];
+        const int32_t order = group == 0 ? entry.order : topOrder;
+        if (!entry.sprite) {
+            EmitGroup(entry.contents, order, worldToScreen, camera, view);
+        } else if (camera.SeesDepth(entry.z - eyeZ)) {
+            EmitSprite(*entry.sprite, order, entry.z, worldToScreen, view);
+        }
+    }
+}
+
+void DrawListBuilder::EmitSprite(const SpriteRenderer& sprite, int32_t order, float z, const Affine2& worldToScreen,
+                                 const Rect& view) {
+    const Rect local = sprite.LocalBounds();
+    if (local.min == local.max) return;
+    DrawItem item;
+    item.kind = DrawKind::Sprite;
+    if (!PlaceQuad(item, local, worldToScreen * UiSystem::NodeToWorld(*sprite.GetNode()), view)) return;
+    item.flipX = item.flipX != sprite.flipX;
+    item.flipY = sprite.flipY;
+    item.texture = TextureIndex(sprite.sprite);
+    const Rect source = sprite.SourceRect();
+    const float height = sprite.PictureSize().y;
+    item.source = {{source.min.x, height - source.max.y}, {source.max.x, height - source.min.y}};
+    item.color = sprite.color;
+    item.component = sprite.GetInstanceID();
+    item.sortingOrder = order;
+    item.z = z;
+    list_.items.push_back(item);
+}
+
+bool DrawListBuilder::PlaceQuad(DrawItem& item, const Rect& rect, const Affine2& toScreen, const Rect& view) {
+    const Vector2 size = rect.Size();
+    // A rectangle squeezed past zero (a sizeDelta larger than its anchors' span) shows nothing,
+    // as it catches no pointer.
+    if (!(size.x > 0.0f) || !(size.y > 0.0f)) return false;
+    const Vector2 across = toScreen.ApplyVector({size.x, 0.0f});
+    const Vector2 up = toScreen.ApplyVector({0.0f, size.y});
+    const float width = across.Length(), height = up.Length();
+    if (!(width > 0.0f) || !(height > 0.0f) || !std::isfinite(width) || !std::isfinite(height)) return false;
+    if (!toScreen.Bounds(rect).Overlaps(view)) return false;
+    // A mirroring map becomes a turn plus a left-right flip, the one form every renderer has.
+    const bool mirrored = across.x * up.y - across.y * up.x < 0.0f;
+    const Vector2 axis = mirrored ? -across : across;
+    item.center = toScreen.Apply(rect.Center());
+    item.size = {width, height};
+    item.rotation = std::atan2(axis.y, axis.x) * RAD2DEG;
+    item.flipX = mirrored;
+    item.flipY = false;
+    return true;
+}
+
+// --- user interface -----------------------------------------------------------------------
+
+void DrawListBuilder::EmitCanvas(const Canvas& canvas, const Affine2& toScreen, const Rect& view) {
+    UiSystem::Layout(canvas, placements_);
+    for (const UiPlacement& placed : placements_) EmitGraphic(placed, canvas, toScreen, view);
+}
+
+void DrawListBuilder::EmitGraphic(const UiPlacement& placed, const Canvas& canvas, const Affine2& toScreen,
+                                  const Rect& view) {
+    const Affine2 map = toScreen * placed.toCanvas;
+    DrawItem item;
+    item.color = placed.graphic->color;
+    item.component = placed.graphic->GetInstanceID();
+    item.sortingOrder = canvas.sortingOrder;
+    item.z = canvas.IsOverlay() ? 0.0f : canvas.GetNode()->Position().z;
+    Rect rect = placed.rect;
+    Resources& resources = engine_.GetResources();
+
+    if (const auto* image = dynamic_cast<const Image*>(placed.graphic)) {
+        item.kind = DrawKind::Image;
+        if (!image->sprite.empty()) {
+            const TextureInfo* picture = resources.LoadTexture(image->sprite);
+            if (!picture) return;
+            const Vector2 pixels{static_cast<float>(picture->width), static_cast<float>(picture->height)};
+            item.texture = TextureIndex(image->sprite);
+            item.source = {{0.0f, 0.0f}, pixels};
+            if (image->preserveAspect) rect = FitAspect(rect, pixels);
+        }
+        if (PlaceQuad(item, rect, map, view)) list_.items.push_back(item);
+    } else if (const auto* raw = dynamic_cast<const RawImage*>(placed.graphic)) {
+        if (raw->texture.empty()) return;
+        const TextureInfo* texture = resources.LoadTexture(raw->texture);
+        if (!texture) return;
+        const float w = static_cast<float>(texture->width), h = static_cast<float>(texture->height);
+        item.kind = DrawKind::RawImage;
+        item.texture = TextureIndex(raw->texture);
+        item.source = {{raw->uvRect.min.x * w, (1.0f - raw->uvRect.max.y) * h},
+                       {raw->uvRect.max.x * w, (1.0f - raw->uvRect.min.y) * h}};
+        if (PlaceQuad(item, rect, map, view)) list_.items.push_back(item);
+    } else if (const auto* text = dynamic_cast<const Text*>(placed.graphic)) {
+        const std::vector<TextRun>& runs = text->Runs();
+        if (runs.empty() || !PlaceQuad(item, rect, map, view)) return;
+        // Letters stand upright in the rectangle, so their size follows its vertical scale.
+        const float scale = map.ApplyVector({0.0f, 1.0f}).Length();
+        item.kind = DrawKind::Text;
+        item.font = FontIndex(text->font.empty() ? std::string(Text::DEFAULT_FONT) : text->font);
+        item.fontSize = text->fontSize * scale;
+        item.lineSpacing = text->lineSpacing;
+        item.alignment = text->alignment;
+        item.firstRun = static_cast<uint32_t>(list_.textRuns.size());
+        item.runCount = static_cast<uint32_t>(runs.size());
+        const uint32_t base = static_cast<uint32_t>(list_.text.size());
+        list_.text += text->PlainText();
+        for (const TextRun& run : runs) {
+            const float units = run.absoluteSize > 0.0f ? run.absoluteSize : text->fontSize * run.sizeScale;
+            list_.textRuns.push_back({base + run.offset, run.length, units * scale, run.bold || text->bold, run.lineBreak});
+        }
+        list_.items.push_back(item);
+    }
+}
+
+// --- tables -------------------------------------------------------------------------------
+
+int32_t DrawListBuilder::TextureIndex(const std::string& path) {
+    auto it = textureIndex_.find(path);
+    if (it != textureIndex_.end()) return it->second;
+    const auto index = static_cast<int32_t>(list_.textures.size());
+    list_.textures.push_back(path);
+    textureIndex_.emplace(path, index);
+    return index;
+}
+
+int32_t DrawListBuilder::FontIndex(const std::string& path) {
+    auto it = fontIndex_.find(path);
+    if (it != fontIndex_.end()) return it->second;
+    const auto index = static_cast<int32_t>(list_.fonts.size());
+    list_.fonts.push_back(path);
+    fontIndex_.emplace(path, index);
+    return index;
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/core/affine_2d.h"
+#include "platform/engine/drawing/draw_list.h"
+#include "platform/engine/ui/ui_system.h"
+
+namespace engine {
+
+class Camera;
+class Canvas;
+class Engine;
+class Node;
+class SpriteRenderer;
+
+/// Builds the frame's DrawList from the scene: one pass per active camera by increasing
+/// depth, then one pass for the screen overlay canvases.
+///
+/// A camera's pass holds the sprites it sees (between its clip planes and on its screen
+/// rectangle), then the world-space canvases it sees. Sprites are drawn by sorting order,
+/// then farther z first, then in scene order (roots and children in sibling order, a node
+/// before its children). A SortingGroup sorts as one unit by its own order and its node's z,
+/// its sprites sorted inside it by the same rules. Canvases draw by Canvas order, each one's
+/// graphics in hierarchy order.
+///
+/// The builder keeps its buffers: a frame that draws what the last one drew allocates
+/// nothing. Owned by whoever draws (a backend, a test).
+class DrawListBuilder {
+public:
+    explicit DrawListBuilder(Engine& engine);
+    DrawListBuilder(const DrawListBuilder&) = delete;
+    DrawListBuilder& operator=(const DrawListBuilder&) = delete;
+
+    /// Builds the list of the current scene state; the reference stays valid until the
+    /// next Build.
+    const DrawList& Build();
+    const DrawList& List() const { return list_; }
+
+private:
+    struct SortEntry {
+        int32_t order = 0;
+        float z = 0.0f;
+        uint32_t sequence = 0;
+        /// The group holding this entry; 0 for the top level.
+        uint32_t group = 0;
+        /// For a sorting group: the group id of its contents; 0 for a sprite.
+        uint32_t contents = 0;
+        const SpriteRenderer* sprite = nullptr;
+    };
+
+    void Collect(const Node& node, uint32_t group);
+    void SortEntries();
+    void BuildCameraPass(const Camera& camera);
+    void EmitGroup(uint32_t group, int32_t topOrder, const Affine2& worldToScreen, const Camera& camera, const Rect& view);
+    void EmitSprite(const SpriteRenderer& sprite, int32_t order, float z, const Affine2& worldToScreen, const Rect& view);
+    void EmitCanvas(const Canvas& canvas, const Affine2& toScreen, const Rect& view);
+    void EmitGraphic(const UiPlacement& placed, const Canvas& canvas, const Affine2& toScreen, const Rect& view);
+    /// Fills the quad of `item` from a rectangle in a space mapped to the screen by `toScreen`.
+    /// False when it misses `view` or has no area.
+    static bool PlaceQuad(DrawItem& item, const Rect& rect, const Affine2& toScreen, const Rect& view);
+    int32_t TextureIndex(const std::string& path);
+    int32_t FontIndex(const std::string& path);
+
+    Engine& engine_;
+    DrawList list_;
+    std::unordered_map<std::string, int32_t> textureIndex_;
+    std::unordered_map<std::string, int32_t> fontIndex_;
+    std::vector<SortEntry> entries_;
+    // groupStart_[g] is the first entry of group g after sorting; one extra end marker.
+    std::vector<uint32_t> groupStart_;
+    uint32_t groupCount_ = 0;
+    uint32_t sequence_ = 0;
+    std::vector<Camera*> cameras_;
+    std::vector<Canvas*> canvases_;
+    std::vector<UiPlacement> placements_;
+};
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/core/math.h"
+#include "platform/engine/input/pointer_event.h"
+#include "platform/engine/core/ref.h"
+
+namespace engine {
+
+class BoxCollider;
+class Camera;
+class Engine;
+class Node;
+
+/// A layer above the scene that can take pointer events before it, such as the user
+/// interface. Registered with EventSystem::AddRaycaster.
+class PointerRaycaster {
+public:
+    virtual ~PointerRaycaster() = default;
+    /// The node under the screen position (pixels, origin bottom left) that this layer
+    /// puts there, or null when it has nothing there. A node ends the search: the layer
+    /// covers what lies behind it, even when neither the node nor its ancestors handle
+    /// pointers.
+    virtual Node* RaycastPointer(Vector2 screenPosition) = 0;
+};
+
+/// Routes the raw pointer events of the engine's input stage to pointer handlers, and keeps
+/// the list of active cameras. Owned by the Engine (Engine::Events).
+///
+/// Down: the pointer's target is found in this order:
+/// 1. the registered raycasters, highest priority first (equal priorities in the order they
+///    were added); the first that reports a node decides;
+/// 2. the scene: for each active camera from the highest depth down whose pixel rect holds
+///    the pointer, the colliders (all layers) containing the world point under it that the
+///    camera sees (between its clip planes), nearest first; the first collider whose node or
+///    an ancestor has an enabled PointerHandler component decides.
+/// The deciding node's (or nearest ancestor's) handlers get OnPointerDown, and that node
+/// becomes the pointer's press target; every enabled PointerHandler component on it is told,
+/// in component order.
+///
+/// Move: while the pointer is down, OnDrag goes to the press target at every move, wherever
+/// the pointer is. Up: OnPointerUp goes to the press target, then the pointer is forgotten.
+/// A press target destroyed, deactivated or with its handlers disabled meanwhile is skipped
+/// silently. Moves and ups of a pointer that is not down are ignored; a down of a pointer
+/// already down first ends the earlier press with an up at the new position.
+///
+/// Positions in PointerEventData are screen pixels; delta is the movement since the
+/// pointer's previous event (zero on the down).
+class EventSystem {
+public:
+    explicit EventSystem(Engine& engine);
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+    ~EventSystem();
+
+    /// Routes one pointer event; called by the engine's input stage.
+    void Dispatch(const PointerEvent& event);
+
+    /// Adds a raycaster that is asked before the scene; higher priorities are asked first.
+    /// The raycaster must be removed before it is destroyed. Adding one twice changes its
+    /// priority.
+    void AddRaycaster(PointerRaycaster* raycaster, int priority);
+    void RemoveRaycaster(PointerRaycaster* raycaster);
+    size_t RaycasterCount() const { return raycasters_.size(); }
+
+    /// True while the pointer is down (between its down and its up).
+    bool IsPressed(int pointerId) const;
+    /// Number of pointers that are down.
+    int PressCount() const { return static_cast<int>(presses_.size()); }
+    /// The node that took the pointer's down, or null when the pointer is not down, nothing
+    /// took it, or the node no longer exists.
+    Node* PressTarget(int pointerId) const;
+
+    /// The enabled cameras on active nodes by increasing depth, ties by instance id, into
+    /// `out` (cleared first). Camera::AllActive reads this.
+    void GetCameras(std::vector<Camera*>& out) const;
+
+private:
+    friend class Camera;
+
+    struct Raycaster {
+        PointerRaycaster* raycaster = nullptr;
+        int priority = 0;
+        uint64_t order = 0;
+    };
+    struct Press {
+        int pointerId = 0;
+        Ref<Node> target;
+        Vector2 pressPosition;
+        Vector2 lastPosition;
+    };
+    enum class Kind : uint8_t { Down, Drag, Up };
+
+    void AddCamera(Camera& camera);
+    void RemoveCamera(Camera& camera);
+
+    Press* FindPress(int pointerId);
+    void Down(const PointerEvent& event);
+    void Up(Press& press, Vector2 position);
+    Node* FindTarget(Vector2 screenPosition);
+    /// The node itself or its nearest ancestor with an enabled PointerHandler, or null.
+    static Node* HandlerNode(Node* node);
+    /// Tells every enabled PointerHandler on the node, in component order.
+    static void Deliver(Node* node, Kind kind, const PointerEventData& data);
+
+    Engine& engine_;
+    std::vector<Raycaster> raycasters_;
+    uint64_t nextRaycasterOrder_ = 0;
+    std::vector<Press> presses_;
+    // Cameras register between their OnEnable and OnDisable, which always precede their
+    // destruction.
+    std::vector<Camera*> cameras_;
+    // Scratch of the down search, kept to avoid allocating per event.
+    std::vector<Camera*> cameraScratch_;
+    std::vector<BoxCollider*> colliderScratch_;
+};
+
+}  // namespace engine

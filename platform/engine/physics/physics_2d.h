@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/physics/collider_tree.h"
+#include "platform/engine/core/math.h"
+
+namespace engine {
+
+class BoxCollider;
+class Engine;
+class Node;
+
+/// One hit of a ray query. The collider pointer is valid for the current frame only; keep
+/// a Ref<BoxCollider> to hold on to it longer.
+struct RaycastHit {
+    /// The collider that was hit.
+    BoxCollider* collider = nullptr;
+    /// Where the ray meets the collider's box (the origin when the origin is inside).
+    Vector2 point;
+    /// Distance from the origin to `point`; 0 for a box that contains the origin.
+    float distance = 0.0f;
+};
+
+/// The 2D queries over box colliders. Owned by the Engine (Engine::Physics).
+///
+/// Every box collider that is enabled and on a node active in the hierarchy is in the index,
+/// with its node's layer and its node's world z. Colliders whose node moved are only marked;
+/// the index is brought up to date at the start of the next query, so idle colliders cost
+/// nothing per frame and a collider that moves many times between two queries is re-fitted
+/// once.
+///
+/// Orders are fixed and do not depend on the history of the index:
+/// - point and overlap queries report by increasing z (nearest the camera first), ties by the
+///   collider's instance id;
+/// - ray queries report by increasing distance, ties by instance id.
+///
+/// Layer masks: bit i selects layer i (Engine::LayerMask, Engine::NameToLayer).
+/// Queries allocate nothing once their scratch storage has grown to the largest result seen.
+class Physics2D {
+public:
+    /// Mask that selects every layer.
+    static constexpr uint32_t ALL_LAYERS = 0xFFFFFFFFu;
+    /// Ray lengths beyond this are cut to it; pass INFINITY for "unlimited".
+    static constexpr float MAX_RAY_DISTANCE = 1.0e6f;
+
+    explicit Physics2D(Engine& engine);
+    Physics2D(const Physics2D&) = delete;
+    Physics2D& operator=(const Physics2D&) = delete;
+    ~Physics2D();
+
+    // --- queries --------------------------------------------------------------------
+    /// The nearest collider (smallest z) in the mask whose box contains `point` (edges
+    /// included), or null.
+    BoxCollider* OverlapPoint(Vector2 point, uint32_t layerMask = ALL_LAYERS);
+    /// Every collider in the mask whose box contains `point`, into `out` (cleared first), by
+    /// increasing z; returns how many.
+    int OverlapPointAll(Vector2 point, uint32_t layerMask, std::vector<BoxCollider*>& out);
+    /// Every other collider in the mask whose box overlaps the box of `collider` (boxes that
+    /// only touch do not), by increasing z. Writes the first `capacity` into `buffer` and
+    /// returns how many were written. A collider that is disabled or on an inactive node
+    /// overlaps nothing (0).
+    int Overlap(const BoxCollider& collider, uint32_t layerMask, BoxCollider** buffer, int capacity);
+    /// The first `capacity` colliders in the mask met by the segment from `origin` along
+    /// `direction` (normalised here) for `distance` units, nearest first. A box containing the
+    /// origin is hit at distance 0. A zero direction or a distance <= 0 reports only the boxes
+    /// containing the origin. Returns how many hits were written.
+    int Raycast(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask, RaycastHit* buffer,
+                int capacity);
+
+    // --- index upkeep -----------------------------------------------------------------
+    /// Told by a node whose transform or layer changed while it carries indexed colliders.
+    void NodeMoved(Node& node);
+    /// Number of colliders in the index (enabled and active).
+    size_t ColliderCount() const { return registeredCount_; }
+    /// Colliders marked as moved and not yet re-fitted.
+    size_t PendingRefitCount() const { return dirty_.size(); }
+
+private:
+    friend class BoxCollider;
+
+    // One indexed collider. The record lives exactly between the collider's OnEnable and
+    // OnDisable, which always precede its destruction, so the pointer never dangles.
+    struct Record {
+        BoxCollider* collider = nullptr;
+        ColliderTree::Proxy proxy;
+        bool dirty = false;
+    };
+
+    void Register(BoxCollider& collider);
+    void Unregister(BoxCollider& collider);
+    void MarkDirty(BoxCollider& collider);
+    /// Brings every marked collider's entry up to date.
+    void Refit();
+    BoxCollider* ColliderOf(int32_t userId) const;
+
+    Engine& engine_;
+    ColliderTree tree_;
+    std::vector<Record> records_;
+    std::vector<uint32_t> freeRecords_;
+    std::vector<uint32_t> dirty_;
+    size_t registeredCount_ = 0;
+    std::vector<ColliderTree::Hit> hits_;
+};
+
+}  // namespace engine
