@@ -1,3 +1,4 @@
+// The analytics event hook: game code reports what the child does through Stub::LogEvent.
 #pragma once
 
 #include <functional>

@@ -17,9 +17,12 @@
 #include "platform/engine/physics/physics_2d.h"
 #include "platform/engine/drawing/sprite_renderer.h"
 #include "platform/engine/core/type_registry.h"
+#include "tests/engine/expect_geometry.h"
 
 namespace engine {
 namespace {
+
+using testing::ExpectRect;
 
 // Reads fields from a map of 2D vectors by name and records the names visited.
 class VectorFields : public FieldVisitor {
@@ -46,13 +49,6 @@ public:
         visited.push_back(name);
     }
 };
-
-void ExpectRect(const Rect& r, Vector2 min, Vector2 max) {
-    EXPECT_NEAR(r.min.x, min.x, 1e-5f);
-    EXPECT_NEAR(r.min.y, min.y, 1e-5f);
-    EXPECT_NEAR(r.max.x, max.x, 1e-5f);
-    EXPECT_NEAR(r.max.y, max.y, 1e-5f);
-}
 
 class BoxColliderTest : public ::testing::Test {
 protected:

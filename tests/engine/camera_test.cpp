@@ -8,15 +8,12 @@
 #include "platform/engine/core/fields.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
+#include "tests/engine/expect_geometry.h"
 
 namespace engine {
 namespace {
 
-void ExpectNear(Vector3 got, Vector3 want, float eps = 1e-3f) {
-    EXPECT_NEAR(got.x, want.x, eps);
-    EXPECT_NEAR(got.y, want.y, eps);
-    EXPECT_NEAR(got.z, want.z, eps);
-}
+using testing::ExpectNear;
 
 class CameraTest : public ::testing::Test {
 protected:

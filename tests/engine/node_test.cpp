@@ -7,15 +7,12 @@
 #include "platform/engine/core/ref.h"
 #include "platform/engine/core/scene.h"
 #include "tests/engine/test_engine.h"
+#include "tests/engine/expect_geometry.h"
 
 namespace engine {
 namespace {
 
-void ExpectNear(Vector3 actual, Vector3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+using testing::ExpectNear;
 
 TEST(Node, WeakReferenceReadsNoneOnlyAfterDeferredDestruction) {
     Engine engine;

@@ -8,16 +8,12 @@
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/device/resources.h"
+#include "tests/engine/expect_geometry.h"
 
 namespace engine {
 namespace {
 
-void ExpectRect(const Rect& r, Vector2 min, Vector2 max) {
-    EXPECT_NEAR(r.min.x, min.x, 1e-5f);
-    EXPECT_NEAR(r.min.y, min.y, 1e-5f);
-    EXPECT_NEAR(r.max.x, max.x, 1e-5f);
-    EXPECT_NEAR(r.max.y, max.y, 1e-5f);
-}
+using testing::ExpectRect;
 
 class SpriteRendererTest : public ::testing::Test {
 protected:

@@ -7,16 +7,12 @@
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
+#include "tests/engine/expect_geometry.h"
 
 namespace engine {
 namespace {
 
-void ExpectRect(const Rect& r, Vector2 min, Vector2 max) {
-    EXPECT_NEAR(r.min.x, min.x, 1e-3f);
-    EXPECT_NEAR(r.min.y, min.y, 1e-3f);
-    EXPECT_NEAR(r.max.x, max.x, 1e-3f);
-    EXPECT_NEAR(r.max.y, max.y, 1e-3f);
-}
+using testing::ExpectRect;
 
 class UiLayoutTest : public ::testing::Test {
 protected:
@@ -141,7 +137,7 @@ TEST_F(UiLayoutTest, AWorldSpaceCanvasIsARectangleInItsNodesSpaceSeenByACamera) 
     ExpectRect(world->CanvasRect(), {0, 0}, {500, 200});
     ExpectRect(button->CanvasRect(), {400, 100}, {500, 200});
     // The button's top right corner is the sign's: world (1, 4); it is 1 x 1 unit.
-    ExpectRect(button->ScreenRect(), {960, 540 + 3 * 108}, {960 + 108, 540 + 4 * 108});
+    ExpectRect(button->ScreenRect(), {960, 540 + 3 * 108}, {960 + 108, 540 + 4 * 108}, 1e-3f);
 }
 
 TEST_F(UiLayoutTest, OutsideACanvasThereIsNoLayout) {

@@ -4,6 +4,7 @@
 
 #include "framework/systems/i_input_system.h"
 #include "framework/systems/i_o_scrolling_object.h"
+#include "tests/case_name.h"
 #include "tests/framework/pointer_fixture.h"
 
 namespace {
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TapCase{"4 pixels in one move", 2, {4}, 0, false},
                       TapCase{"2 and 2 pixels: squares add to 8", 3, {2, 2}, 0, true},
                       TapCase{"the up's own movement counts", 2, {2}, 3, false}),
-    [](const ::testing::TestParamInfo<TapCase>& info) { return "Case" + std::to_string(info.index); });
+    tests::CaseName());
 
 TEST_F(InputSystemTest, TapIsOfferedWhereThePointerWentDown) {
     RecordingListener* cup = AddListener("Cup", {2, 1, 1});

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/case_name.h"
 #include "tests/framework/object_fixture.h"
 
 namespace {
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"B", "A", "D", "C"}},
                       DepthCase{"run_after_single", {{0.1f, 1, 0.80f}, {0.6f, 1, 1.00f}, {0.2f, 1, 1.05f}},
                                 {"A", "C", "B"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    tests::CaseName());
 
 TEST_F(CandidateTest, OnlyMainCollidersOfThisRoomsEntitiesAreCandidates) {
     auto* cup = AddObject("Cup", {0, 1, 0});

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "tests/case_name.h"
 #include "tests/framework/object_fixture.h"
 #include "tests/framework/pointer_fixture.h"
 
@@ -204,12 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ElevationCancelTest,
                                            CancelCase{"wanders within a unit", {0.6f, 1.7f}, false, true},
                                            CancelCase{"moves over a unit", {0.8f, 1.7f}, false, false},
                                            CancelCase{"lets go", {0, 1}, true, false}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+                         tests::CaseName());
 
 TEST_F(ElevationTest, APickUpSoonAfterALetGoLiftsOnceNotTwice) {
     auto* cup = AddObject("Cup", {0, 1, 2});

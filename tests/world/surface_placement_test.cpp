@@ -9,6 +9,7 @@
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/node.h"
 #include "platform/headless/headless_backend.h"
+#include "tests/case_name.h"
 #include "tests/framework/object_fixture.h"
 #include "world/ground/i_e_counter_standing_surface.h"
 #include "world/ground/i_e_ground.h"
@@ -206,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Heights, FloorPlacementTest,
                                            FloorCase{"on_the_top_edge", -1, true, 20},
                                            FloorCase{"above_the_band", 1, true, 25},
                                            FloorCase{"below_the_band", -5.01f, false, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         tests::CaseName());
 
 TEST_F(PlacementTest, FromAboveAFloorBringsTheBottomToThePointInAboutASecond) {
     auto* band = Add<IEGround>("Back Floor", {0, 3, 30}, {40, 2});
@@ -272,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
         CorrectionCase{"below_the_view", {3, -4, -45}, {1, 1}, {3, -3.5f, 11.25f}},
         // 50 wide in a room 40 wide: out on both sides, aligned to the left edge only.
         CorrectionCase{"wider_than_the_room", {10, -2.5f, -45}, {50, 1}, {15, -2.5f, 15}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    tests::CaseName());
 
 TEST_F(PlacementTest, ALiftToAHeightOfZeroIsStillALift) {
     // The box hangs 3.5 below the pivot, so resting on the view's edge puts the pivot at y 0.
