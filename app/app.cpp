@@ -60,14 +60,7 @@ void Report(engine::Engine& engine) {
 }
 
 bool ReadRecording(const std::filesystem::path& path, engine::InputRecording& recording) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        std::fprintf(stderr, "police-station: cannot read the replay %s\n", path.string().c_str());
-        return false;
-    }
-    if (auto error = engine::ParseInputRecording(text.str(), path.string(), recording)) {
+    if (auto error = engine::ReadInputRecordingFile(path, recording)) {
         std::fprintf(stderr, "police-station: %s\n", error->ToString().c_str());
         return false;
     }
@@ -129,7 +122,8 @@ int RunWindow(engine::Engine& engine, const Options& options, const std::string&
 
 int Play(const Options& options) {
     engine::InputRecording recording;
-    if (!options.replay.empty() && !ReadRecording(options.replay, recording)) return 1;
+    // A replay that cannot be used is a bad argument, like the other refusals before a run.
+    if (!options.replay.empty() && !ReadRecording(options.replay, recording)) return 2;
     // A replay plays on the screen it was recorded on unless told otherwise.
     const std::string screen = !options.screenGiven && !recording.screen.empty() ? recording.screen : options.screen;
     engine::Engine engine;

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace app {
@@ -26,8 +27,8 @@ const char* const USAGE =
     "  --quiet            leave out the development log's debug lines\n"
     "  --prefs FILE       the preference file (default: the player's own in a window,\n"
     "                     none headless)\n"
-    "  --frames N         frames to play (headless default: 120; a window without it runs\n"
-    "                     until it is closed)\n"
+    "  --frames N         frames to play, 0 to 10000000 (headless default: 120; a window\n"
+    "                     without it runs until it is closed)\n"
     "  --dump-state FILE  write every entity's state after the last frame (JSON)\n"
     "\n"
     "window runs (keys: Escape is the back key, F11 or Alt+Enter toggles full screen):\n"
@@ -36,11 +37,14 @@ const char* const USAGE =
     "\n"
     "headless runs:\n"
     "  --headless         run without a window, at a fixed step\n"
-    "  --step SECONDS     length of one frame (default: 1/60)\n"
-    "  --replay FILE      feed the input of a recorded session (JSON) to the frames\n"
+    "  --step SECONDS     length of one frame, above 0 and at most 1 (default: 1/60)\n"
+    "  --replay FILE      feed the input of a recorded session (JSON, a regular file of at\n"
+    "                     most 64 MiB) to the frames\n"
     "  --screenshot FILE  save a picture of the last frame (PNG, the design screen size)\n";
 
 namespace {
+
+constexpr int MAX_FRAMES = 10'000'000;
 
 bool ParseNumber(const char* text, double& out) {
     char* end = nullptr;
@@ -91,19 +95,27 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (arg == "--screenshot") options.screenshot = v;
         } else if (arg == "--frames") {
             if (!value(v)) return false;
-            if (!ParseNumber(v, number) || number < 0 || number > 1e7 || number != static_cast<int>(number)) {
-                error = "--frames takes a whole number of frames";
+            // Checked as a double first: converting NaN or a value beyond int is undefined.
+            if (!ParseNumber(v, number) || !std::isfinite(number) || number < 0 || number > MAX_FRAMES ||
+                std::floor(number) != number) {
+                error = "--frames takes a whole number of frames from 0 to " + std::to_string(MAX_FRAMES) + ", got '" +
+                        v + "'";
                 return false;
             }
             options.frames = static_cast<int>(number);
             options.framesGiven = true;
         } else if (arg == "--step") {
             if (!value(v)) return false;
-            if (!ParseNumber(v, number) || number <= 0 || number > 1) {
-                error = "--step takes seconds above 0 and at most 1";
+            if (!ParseNumber(v, number) || !std::isfinite(number) || number <= 0 || number > 1) {
+                error = std::string("--step takes seconds above 0 and at most 1, got '") + v + "'";
                 return false;
             }
-            options.step = static_cast<float>(number);
+            const float step = static_cast<float>(number);
+            if (step <= 0.0f) {
+                error = std::string("--step ") + v + " is too short: as a float it is 0 seconds";
+                return false;
+            }
+            options.step = step;
             stepGiven = true;
         } else {
             error = "unknown argument: " + arg;

@@ -17,6 +17,7 @@
 #include "platform/engine/physics/physics_2d.h"
 #include "platform/engine/drawing/sprite_renderer.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/data/document.h"
 #include "tests/engine/expect_geometry.h"
 
 namespace engine {
@@ -29,7 +30,9 @@ class VectorFields : public FieldVisitor {
 public:
     std::map<std::string, Vector2> values;
     std::vector<std::string> visited;
+    std::vector<std::string> refused;
 
+    void Refuse(const char* name, const std::string&) override { refused.push_back(name); }
     void Field(const char* name, Vector2& value) override {
         visited.push_back(name);
         if (auto it = values.find(name); it != values.end()) value = it->second;
@@ -117,6 +120,39 @@ TEST_F(BoxColliderTest, FieldsAreSizeAndOffsetAndLoadingThemRefits) {
     EXPECT_EQ(box->Offset(), (Vector2{5, 0}));
     EXPECT_EQ(engine.Physics().OverlapPoint({0, 0}), nullptr);
     EXPECT_EQ(engine.Physics().OverlapPoint({5, 0}), box);
+}
+
+TEST_F(BoxColliderTest, ADocumentWithANegativeSizeIsRefusedAtTheField) {
+    RegisterEngineComponents();
+    struct Case {
+        const char* size;
+        bool accepted;
+    };
+    const Case cases[] = {{"[0, 0]", true}, {"[2.5, 1]", true}, {"[-1, 1]", false}, {"[1, -0.001]", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const std::string text = std::string(R"({"name": "Desk", "components": [{"type": "BoxCollider", "fields": {"size": )") +
+                                 c.size + "}}]}";
+        Documents documents(engine);
+        std::optional<DocumentError> error = documents.ValidateText(text, "Templates/Desk.json");
+        LoadResult loaded = documents.InstantiateText(text, "Templates/Desk.json");
+        EXPECT_EQ(!error, c.accepted);
+        EXPECT_EQ(bool(loaded), c.accepted) << "loading and checking agree";
+        if (c.accepted) continue;
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->file, "Templates/Desk.json");
+        EXPECT_EQ(error->jsonPath, "/components/0/fields/size");
+        EXPECT_NE(error->message.find("must be finite and not negative"), std::string::npos) << error->message;
+    }
+}
+
+TEST_F(BoxColliderTest, ReadingANegativeSizeKeepsTheOldOne) {
+    box->SetSize({2, 3});
+    VectorFields fields;
+    fields.values["size"] = {-1, 1};
+    box->Fields(fields);
+    EXPECT_EQ(box->Size(), (Vector2{2, 3}));
+    EXPECT_EQ(fields.refused, (std::vector<std::string>{"size"}));
 }
 
 TEST_F(BoxColliderTest, ANonFiniteTransformLeavesTheQueriesUntilItIsSoundAgain) {

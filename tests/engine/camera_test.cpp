@@ -1,5 +1,6 @@
 #include "platform/engine/core/camera.h"
 
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include "platform/engine/core/fields.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
+#include "platform/engine/data/document.h"
+#include "platform/engine/engine_components.h"
 #include "tests/engine/expect_geometry.h"
 
 namespace engine {
@@ -185,6 +188,36 @@ TEST_F(CameraTest, ViewportIsAuthoredAsXYWidthHeightAndBadListsAreRefused) {
     camera->Fields(fields);
     EXPECT_EQ(camera->viewport.max, (Vector2{1.0f, 0.75f}));
     EXPECT_TRUE(log.Contains("viewport"));
+}
+
+TEST_F(CameraTest, ADocumentWithAnEmptyViewIsRefusedAtTheField) {
+    RegisterEngineComponents();
+    struct Case {
+        const char* fields;
+        const char* field;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"orthographicSize": 0.01})", "", ""},
+        {R"({"orthographicSize": 0})", "orthographicSize", "must be above 0"},
+        {R"({"orthographicSize": -5})", "orthographicSize", "must be above 0"},
+        {R"({"viewport": [0, 0, 1]})", "viewport", "four finite numbers"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        const std::string text =
+            std::string(R"({"name": "Cam", "components": [{"type": "Camera", "fields": )") + c.fields + "}]}";
+        Documents documents(engine);
+        std::optional<DocumentError> error = documents.ValidateText(text, "Scenes/Room.json");
+        LoadResult loaded = documents.InstantiateText(text, "Scenes/Room.json");
+        const bool accepted = *c.field == '\0';
+        EXPECT_EQ(!error, accepted) << (error ? error->ToString() : "");
+        EXPECT_EQ(bool(loaded), accepted) << "loading and checking agree";
+        if (accepted) continue;
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->jsonPath, std::string("/components/0/fields/") + c.field);
+        EXPECT_NE(error->message.find(c.message), std::string::npos) << error->message;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/engine/content_check.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "platform/engine/core/engine.h"
@@ -64,6 +66,44 @@ TEST(ContentCheck, ADocumentWhoseAnimatorNamesABrokenStateMachineIsRefused) {
     EXPECT_EQ(std::filesystem::path(errors[1].file).filename(), "Misspelt.json");
     EXPECT_NE(errors[1].message.find("node 'Shade' names 'Animations/Lmap'"), std::string::npos) << errors[1].message;
     EXPECT_NE(errors[1].message.find("not found"), std::string::npos);
+}
+
+TEST(ContentCheck, RefusesFieldValuesThatLoadingRefuses) {
+    RegisterEngineComponents();
+    struct Case {
+        const char* file;
+        const char* component;
+        const char* fields;
+        const char* jsonPath;
+    };
+    const Case cases[] = {
+        {"Scenes/Flat.json", "Camera", R"({"orthographicSize": 0})", "/children/0/components/0/fields/orthographicSize"},
+        {"Scenes/Inverted.json", "Camera", R"({"orthographicSize": -5})",
+         "/children/0/components/0/fields/orthographicSize"},
+        {"Templates/Shelf.json", "BoxCollider", R"({"size": [-2, 1]})", "/children/0/components/0/fields/size"},
+        {"Templates/Good.json", "BoxCollider", R"({"size": [0, 1]})", nullptr},
+        {"Scenes/Good.json", "Camera", R"({"orthographicSize": 5})", nullptr},
+    };
+    TempContent content("content-check-fields");
+    for (const Case& c : cases) {
+        content.Write(c.file, std::string(R"({"name": "Root", "children": [{"name": "Part", "components": [{"type": ")") +
+                                  c.component + R"(", "fields": )" + c.fields + "}]}]}");
+    }
+
+    Engine engine;
+    std::vector<DocumentError> errors = ValidateContentFolder(engine, content.Root());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string file = (content.Root() / c.file).string();
+        auto found = std::find_if(errors.begin(), errors.end(), [&](const DocumentError& e) { return e.file == file; });
+        if (!c.jsonPath) {
+            EXPECT_EQ(found, errors.end()) << found->ToString();
+            continue;
+        }
+        ASSERT_NE(found, errors.end());
+        EXPECT_EQ(found->jsonPath, c.jsonPath);
+    }
+    EXPECT_EQ(errors.size(), 3u);
 }
 
 TEST(ContentCheck, MissingFolderIsAnError) {

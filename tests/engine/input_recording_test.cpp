@@ -1,7 +1,12 @@
 #include "platform/engine/input/input_recording.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +78,8 @@ TEST(InputRecordingTest, AMalformedRecordingIsRefusedWithThePlaceNamedAndChanges
         {R"({"version": 2, "inputs": []})", "/version", "reads version 1"},
         {R"({"version": 1, "inputs": [], "speed": 2})", "/speed", "unknown key"},
         {R"({"version": 1, "screenSize": [0, 720], "inputs": []})", "/screenSize", "above 0"},
+        {R"({"version": 1, "screenSize": [3e38, 720], "inputs": []})", "/screenSize", "at most 16384 pixels"},
+        {R"({"version": 1, "screenSize": [1920, 16385], "inputs": []})", "/screenSize", "at most 16384 pixels"},
         {R"({"version": 1})", "/inputs", "missing"},
         {R"({"version": 1, "inputs": [3]})", "/inputs/0", "expected an object"},
         {R"({"version": 1, "inputs": [{"type": "back"}]})", "/inputs/0/time", "missing"},
@@ -96,6 +103,62 @@ TEST(InputRecordingTest, AMalformedRecordingIsRefusedWithThePlaceNamedAndChanges
         ASSERT_TRUE(error);
         EXPECT_EQ(error->file, "replays/bad.json");
         EXPECT_EQ(error->jsonPath, c.path);
+        EXPECT_NE(error->message.find(c.message), std::string::npos) << error->message;
+        EXPECT_EQ(kept.inputs.size(), EveryKind().inputs.size());
+    }
+}
+
+TEST(InputRecordingTest, AScreenOfTheLargestSideIsKept) {
+    InputRecording read;
+    ASSERT_FALSE(ParseInputRecording(R"({"version": 1, "screenSize": [16384, 1], "inputs": []})", "wide.json", read));
+    EXPECT_EQ(read.screenSize, (Vector2{16384, 1}));
+}
+
+class InputRecordingFileTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("mps-recording-" + std::to_string(getpid()));
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // A file of `size` zero bytes that takes no room on disk.
+    std::filesystem::path Sparse(const std::string& name, std::uintmax_t size) {
+        std::filesystem::path file = dir / name;
+        std::ofstream{file};
+        std::filesystem::resize_file(file, size);
+        return file;
+    }
+};
+
+TEST_F(InputRecordingFileTest, ReadsARecordingWrittenToAFile) {
+    std::filesystem::path file = dir / "session.json";
+    std::ofstream(file, std::ios::binary) << WriteInputRecording(EveryKind());
+    InputRecording read;
+    ASSERT_FALSE(ReadInputRecordingFile(file, read));
+    EXPECT_EQ(read.screen, "Scenes/FrontOffice");
+    EXPECT_EQ(read.inputs.size(), EveryKind().inputs.size());
+}
+
+TEST_F(InputRecordingFileTest, WhatIsNotARegularFileOfAtMostTheLimitIsRefusedNamingIt) {
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    struct Case {
+        std::filesystem::path file;
+        const char* message;
+    };
+    std::vector<Case> cases = {
+        {dir, "a folder, not a recording file"},
+        {dir / "pipe", "not a regular file"},
+        {dir / "missing.json", "cannot open the recording: No such file"},
+        {Sparse("huge.json", InputRecording::MAX_FILE_BYTES + 1), "bytes, more than the 64 MiB a recording may be"},
+        // Exactly at the limit it is read, and refused as JSON rather than for its size.
+        {Sparse("at-limit.json", InputRecording::MAX_FILE_BYTES), "bad JSON"},
+    };
+    if (std::filesystem::exists("/dev/zero")) cases.push_back({"/dev/zero", "not a regular file"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        InputRecording kept = EveryKind();
+        std::optional<DocumentError> error = ReadInputRecordingFile(c.file, kept);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->file, c.file.string());
         EXPECT_NE(error->message.find(c.message), std::string::npos) << error->message;
         EXPECT_EQ(kept.inputs.size(), EveryKind().inputs.size());
     }

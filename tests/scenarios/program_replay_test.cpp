@@ -4,6 +4,9 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <sys/wait.h>
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -63,6 +66,32 @@ TEST_F(ProgramReplayTest, ARecordedDragReplaysToTheSameStateTwiceAndMovesTheMugT
     EXPECT_EQ((*mugAfter)["path"], "Front Office/Mug");
     EXPECT_LT((*mugAfter)["position"][1].get<float>(), -2.0f) << "down on the floor";
     EXPECT_GT((*mugAfter)["position"][0].get<float>(), (*mugBefore)["position"][0].get<float>() + 3.0f);
+}
+
+TEST_F(ProgramReplayTest, ArgumentsTheRunCannotUseEndItWithCode2AndALineNamingThem) {
+    fs::path huge = dir / "huge.json";
+    std::ofstream{huge};
+    fs::resize_file(huge, 64u * 1024 * 1024 + 1);
+    struct Case {
+        std::string arguments;
+        std::string line;
+    };
+    std::vector<Case> cases = {
+        {"--step nan", "police-station: --step takes seconds above 0 and at most 1, got 'nan'"},
+        {"--step 1e-50", "police-station: --step 1e-50 is too short"},
+        {"--frames nan", "police-station: --frames takes a whole number of frames"},
+        {"--replay '" + dir.string() + "'", "police-station: " + dir.string() + ": a folder, not a recording file"},
+        {"--replay '" + huge.string() + "'", "police-station: " + huge.string() + ": the recording is 67108865 bytes"},
+        {"--replay " + std::string(MPS_TEST_DATA_DIR) + "/replays/broken.json", "/inputs/1/type: expected one of"},
+    };
+    if (fs::exists("/dev/zero")) cases.push_back({"--replay /dev/zero", "police-station: /dev/zero: not a regular file"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const int status = Run(c.arguments);
+        ASSERT_TRUE(WIFEXITED(status)) << Read(dir / "out.txt");
+        EXPECT_EQ(WEXITSTATUS(status), 2) << Read(dir / "out.txt");
+        EXPECT_NE(Read(dir / "out.txt").find(c.line), std::string::npos) << Read(dir / "out.txt");
+    }
 }
 
 TEST_F(ProgramReplayTest, AScreenshotIsARealPictureOfTheRoom) {

@@ -1,6 +1,7 @@
 #include "platform/engine/core/camera.h"
 
 #include <cmath>
+#include <string>
 
 #include "platform/engine/core/engine.h"
 #include "platform/engine/input/event_system.h"
@@ -122,7 +123,15 @@ void Camera::OnDisable() {
 
 void Camera::Fields(FieldVisitor& visitor) {
     Component::Fields(visitor);
-    visitor.Field("orthographicSize", orthographicSize);
+    // A view of no height maps every screen point to the camera's centre: refused, so that
+    // the content check finds it before a run does.
+    float size = orthographicSize;
+    visitor.Field("orthographicSize", size);
+    if (size > 0.0f) {
+        orthographicSize = size;
+    } else {
+        visitor.Refuse("orthographicSize", "half the view's height must be above 0, got " + std::to_string(size));
+    }
     visitor.Field("depth", depth);
     // Written as [x, y, width, height].
     std::vector<float> rect{viewport.min.x, viewport.min.y, viewport.max.x - viewport.min.x,
@@ -135,6 +144,7 @@ void Camera::Fields(FieldVisitor& visitor) {
     } else {
         GetEngine().GetLog().Warning("Camera viewport must be four finite numbers [x, y, width, height]; kept the old one",
                                      GetNode()->Name(), GetInstanceID());
+        visitor.Refuse("viewport", "expected four finite numbers [x, y, width, height]");
     }
     visitor.Field("backgroundColor", backgroundColor);
     visitor.Field("nearClipPlane", nearClipPlane);

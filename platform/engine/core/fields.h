@@ -58,6 +58,11 @@ public:
     virtual void RefListField(const char* name, std::vector<RefSlot> slots,
                               const std::function<std::vector<RefSlot>(size_t)>& resize) = 0;
 
+    /// Refuses the value the field `name` was just given, as out of the range its type
+    /// allows (`fault` says what the range is). A document reader refuses the document there,
+    /// naming the file and the field's JSON path; other visitors ignore it.
+    virtual void Refuse(const char* /*name*/, const std::string& /*fault*/) {}
+
     template <class T>
     void Field(const char* name, Ref<T>& ref) { RefField(name, MakeRefSlot(ref)); }
 

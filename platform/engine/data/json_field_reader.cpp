@@ -180,6 +180,8 @@ void JsonFieldReader::Fail(const char* name, const std::string& fault) {
     state_.Fail(file_, JsonPointer(path_, name), "field '" + std::string(name) + "': " + fault);
 }
 
+void JsonFieldReader::Refuse(const char* name, const std::string& fault) { Fail(name, fault); }
+
 void JsonFieldReader::FailAt(const std::string& path, const std::string& fault) { state_.Fail(file_, path, fault); }
 
 void JsonFieldReader::Field(const char* name, bool& value) {

@@ -74,6 +74,7 @@ public:
     void RefField(const char* name, RefSlot slot) override;
     void RefListField(const char* name, std::vector<RefSlot> slots,
                       const std::function<std::vector<RefSlot>(size_t)>& resize) override;
+    void Refuse(const char* name, const std::string& fault) override;
     using FieldVisitor::Field;
 
     /// Refuses keys of the fields object that no Field call named. Call after Fields().

@@ -1,7 +1,14 @@
 #include "platform/engine/input/input_recording.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/engine/data/document_reader.h"
 #include "platform/engine/data/json_field_reader.h"
@@ -146,8 +153,11 @@ std::optional<DocumentError> ParseInputRecording(std::string_view text, const st
     if (auto size = root.find("screenSize"); size != root.end()) {
         std::string fault;
         if (!JsonFieldReader::ReadVector2(*size, recording.screenSize, fault)) return fail("/screenSize", fault);
-        if (recording.screenSize.x <= 0.0f || recording.screenSize.y <= 0.0f) {
-            return fail("/screenSize", "width and height must be above 0");
+        const float most = InputRecording::MAX_SCREEN_SIDE;
+        if (!(recording.screenSize.x > 0.0f && recording.screenSize.y > 0.0f && recording.screenSize.x <= most &&
+              recording.screenSize.y <= most)) {
+            return fail("/screenSize", "width and height must be above 0 and at most " +
+                                           std::to_string(static_cast<int>(most)) + " pixels, got " + size->dump());
         }
     }
 
@@ -167,6 +177,45 @@ std::optional<DocumentError> ParseInputRecording(std::string_view text, const st
     }
     out = std::move(recording);
     return std::nullopt;
+}
+
+std::optional<DocumentError> ReadInputRecordingFile(const std::filesystem::path& file, InputRecording& out) {
+    const std::string name = file.string();
+    auto fail = [&](const std::string& message) { return DocumentError{name, "", message}; };
+    // The checks are made on the opened file, so what is read is what was checked. Without
+    // O_NONBLOCK, opening a pipe would wait for a writer before it could be refused.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return fail(std::string("cannot open the recording: ") + std::strerror(errno));
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return fail(std::string("cannot read the recording: ") + std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) {
+        return fail(S_ISDIR(info.st_mode) ? "a folder, not a recording file" : "not a regular file, so not a recording");
+    }
+    const std::string limit = std::to_string(InputRecording::MAX_FILE_BYTES / (1024 * 1024)) + " MiB";
+    if (static_cast<std::uintmax_t>(info.st_size) > InputRecording::MAX_FILE_BYTES) {
+        return fail("the recording is " + std::to_string(info.st_size) + " bytes, more than the " + limit +
+                    " a recording may be");
+    }
+    // The file may grow after fstat: read at most one byte past the limit to tell.
+    std::string text;
+    text.reserve(static_cast<size_t>(info.st_size));
+    char chunk[65536];
+    while (text.size() <= InputRecording::MAX_FILE_BYTES) {
+        const size_t room = InputRecording::MAX_FILE_BYTES + 1 - text.size();
+        const ssize_t got = ::read(fd, chunk, std::min(sizeof chunk, room));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return fail(std::string("cannot read the recording: ") + std::strerror(errno));
+        if (got == 0) break;
+        text.append(chunk, static_cast<size_t>(got));
+    }
+    if (text.size() > InputRecording::MAX_FILE_BYTES) {
+        return fail("the recording grew past the " + limit + " a recording may be");
+    }
+    return ParseInputRecording(text, name, out);
 }
 
 std::string WriteInputRecording(const InputRecording& recording) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +38,12 @@ struct RecordedInput {
 /// negative pointer id, fingers 0 to 9. Times never decrease.
 struct InputRecording {
     static constexpr int VERSION = 1;
+    /// The largest screen side a recording may name, in pixels: the largest picture a
+    /// replay's screenshot can be.
+    static constexpr float MAX_SCREEN_SIDE = 16384.0f;
+    /// The largest recording file read. An hour of dragging at 60 events a second is
+    /// about 20 MB of text.
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 64u * 1024u * 1024u;
 
     /// The screen the session started on; empty when not recorded.
     std::string screen;
@@ -51,6 +59,11 @@ struct InputRecording {
 /// pointer of the faulty value and what is wrong; `out` is left untouched then.
 std::optional<DocumentError> ParseInputRecording(std::string_view text, const std::string& file,
                                                  InputRecording& out);
+
+/// Reads a recording file. Anything but a regular file (a folder, a device, a pipe) and a
+/// file over InputRecording::MAX_FILE_BYTES are refused unread, naming the file, as is
+/// whatever ParseInputRecording refuses; `out` is left untouched then.
+std::optional<DocumentError> ReadInputRecordingFile(const std::filesystem::path& file, InputRecording& out);
 
 /// The recording as JSON text, one input per line; ParseInputRecording reads it back equal.
 std::string WriteInputRecording(const InputRecording& recording);

@@ -58,7 +58,14 @@ float BoxCollider::Depth() const { return GetNode()->Position().z; }
 
 void BoxCollider::Fields(FieldVisitor& visitor) {
     Component::Fields(visitor);
-    visitor.Field("size", size);
+    Vector2 read = size;
+    visitor.Field("size", read);
+    // The same rule as SetSize, refused at the field so that a document names it.
+    if (Finite(read) && read.x >= 0.0f && read.y >= 0.0f) {
+        size = read;
+    } else {
+        visitor.Refuse("size", "width and height must be finite and not negative, got " + Describe(read));
+    }
     visitor.Field("offset", offset);
     Changed();
 }
