@@ -279,6 +279,7 @@ TEST_F(PreferencesTest, SaveRemovesOnlyTheTemporariesThatCrashedSavesLeft) {
         {"prefs.json.tmp." + gone + ".ab", false},
         {"prefs.json.tmp." + gone + ".00000000000000ab.bak", false},
         {"prefs.json.tmp.x.00000000000000ab", false},
+        {"prefs.json.tmp.0" + gone + ".00000000000000ab", false},
         {"prefs.json.tmp.." + std::string(16, 'a'), false},
         {"other.json.tmp." + gone + ".00000000000000ab", false},
         {"prefs.json.tmp." + gone + ".0000000000000001", false},  // a link, made below

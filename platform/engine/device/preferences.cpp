@@ -161,7 +161,7 @@ public:
 private:
     struct Open {
         bool isArray = false;
-        size_t index = 0;
+        size_t index = static_cast<size_t>(-1);
         std::string key;
         std::set<std::string, std::less<>> keys;
     };
@@ -344,6 +344,9 @@ std::optional<long> TemporaryOwner(std::string_view entry, const std::string& na
         return std::nullopt;
     }
     entry.remove_prefix(prefix.size());
+    if (entry.empty() || entry[0] == '0') {
+        return std::nullopt;
+    }
     long pid = 0;
     size_t digits = 0;
     while (digits < entry.size() && entry[digits] >= '0' && entry[digits] <= '9') {
@@ -353,7 +356,7 @@ std::optional<long> TemporaryOwner(std::string_view entry, const std::string& na
         pid = pid * 10 + (entry[digits] - '0');
         ++digits;
     }
-    if (digits == 0 || pid == 0 || entry.size() != digits + 1 + 16 || entry[digits] != '.') {
+    if (digits == 0 || entry.size() != digits + 1 + 16 || entry[digits] != '.') {
         return std::nullopt;
     }
     for (char c : entry.substr(digits + 1)) {
