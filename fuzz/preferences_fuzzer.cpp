@@ -1,6 +1,8 @@
 // Loads arbitrary bytes as the preference file and checks that nothing the player saved
 // is lost: a file that loads is still there and loads back the same after Save; a file
-// that is refused is kept, byte for byte, under a ".corrupt-" name.
+// that is refused is kept, byte for byte, under a ".corrupt-" name. Every warning quotes
+// the file short (no more than a few quoted pieces of MAX_QUOTED_CHARS each), and a save
+// leaves no temporary file behind.
 
 #include <cmath>
 #include <cstddef>
@@ -53,10 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream(file, std::ios::binary) << bytes;
 
     engine::Log log;
+    // Two paths, two quoted pieces of the input at six bytes an escape at most, and words.
+    const size_t longestWarning = 2 * file.string().size() + 2 * 6 * engine::MAX_QUOTED_CHARS + 400;
+    log.AddSink([&](const engine::LogEntry& entry) { Check(entry.message.size() <= longestWarning); });
     engine::Preferences first(log);
     if (first.Load(file)) {
         Check(fs::exists(file) && ReadFile(file) == bytes);
         Check(first.Save());
+        for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+            Check(e.path().filename() == "prefs.json");
+        }
         engine::Preferences second(log);
         Check(second.Load(file));
         Check(second.Count() == first.Count());

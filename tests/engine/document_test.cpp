@@ -211,6 +211,47 @@ TEST_F(DocumentsTest, BrokenDocumentsAreRefusedWholeWithFileJsonPathAndFault) {
     }
 }
 
+// What a refusal says quotes the document short and escaped; its path is kept whole.
+TEST_F(DocumentsTest, RefusalsQuoteTheDocumentShortAndEscaped) {
+    const std::string mega(1 << 20, 'k');
+    const std::string room = R"({"name": "Room", "components": [{"type": "TestRoom", "fields": )";
+    struct Case {
+        const char* what;
+        std::string json;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"unknown key of 1 MB", R"({"name": "Room", ")" + mega + R"(": 1})", "unknown key 'kkkk"},
+        {"unterminated string of 1 MB", R"({"name": ")" + mega, "missing closing quote; last read: '\"kkkk"},
+        {"bytes that are not UTF-8", "{\"name\": \"Ro\xffom\"}", "last read: '\"Ro\\xFF'"},
+        {"unknown field of 1 MB", room + R"({")" + mega + R"(": 1}}]})", "unknown field 'kkkk"},
+        {"colour of 1 MB", room + R"({"tint": "#)" + mega + R"("}}]})", "colour \"#kkkk"},
+        {"reference path of 1 MB", room + R"({"camera": {"ref": ")" + mega + R"("}}}]})", "has no child 'kkkk"},
+        {"type name with a terminal escape", R"({"name": "Room", "components": [{"type": "Test\u001b[2J\nRoom"}]})",
+         "unknown component type 'Test\\x1B[2J\\nRoom'"},
+        {"type name in valid UTF-8", R"({"name": "Room", "components": [{"type": "Caf\u00e9"}]})",
+         "unknown component type 'Caf\xc3\xa9'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto error = documents.ValidateText(c.json, "quoted.json");
+        ASSERT_TRUE(error.has_value());
+        EXPECT_LT(error->message.size(), 1000u) << error->message.substr(0, 2000);
+        EXPECT_NE(error->message.find(c.shown), std::string::npos) << error->message;
+        for (unsigned char byte : error->message) {
+            EXPECT_TRUE(byte >= 0x20 && byte != 0x7f) << "control byte " << int(byte) << " in " << error->message;
+        }
+    }
+
+    // The path names the key whole; the line that reports it is still cut.
+    MemoryLogSink log(engine.GetLog(), LogLevel::Error);
+    LoadResult refused = documents.InstantiateText(cases[0].json, "quoted.json");
+    ASSERT_TRUE(refused.error.has_value());
+    EXPECT_EQ(refused.error->jsonPath, "/" + mega);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_LT(log.Entries()[0].message.size(), Log::MAX_MESSAGE_CHARS + 100);
+}
+
 // Tens of thousands of siblings load whole, and a fault in the last one is found by its
 // index. (Reading them must stay linear: a scene of many props is a long list.)
 TEST_F(DocumentsTest, WideDocumentLoadsWholeAndNamesAFaultByIndex) {

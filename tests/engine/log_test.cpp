@@ -1,6 +1,7 @@
 #include "platform/engine/core/log.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>
@@ -210,6 +211,109 @@ TEST(LogTest, StderrSinkLeavesOutLinesBelowItsMinimum) {
     const std::string printed = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(printed, "[Warning] shown warning (Glass #3)\n[Debug] now shown\n");
+}
+
+// --- quoting outside input ------------------------------------------------------------
+
+TEST(LogQuoteTest, ControlCharactersAndBrokenUtf8AreEscapedAndValidUtf8Kept) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* quoted;
+    };
+    const Case cases[] = {
+        {"plain", "Blue Monster", "'Blue Monster'"},
+        {"valid UTF-8 of every length", "caf\xc3\xa9 \xe2\x98\x83 \xf0\x9f\x91\xae", "'caf\xc3\xa9 \xe2\x98\x83 \xf0\x9f\x91\xae'"},
+        {"line breaks and tabs", "a\nb\r\tc", "'a\\nb\\r\\tc'"},
+        {"terminal escape", "\x1b[2J", "'\\x1B[2J'"},
+        {"nul and delete", std::string("n\0\x7f", 3), "'n\\x00\\x7F'"},
+        {"backslash, so escapes cannot be faked", "\\x41", "'\\\\x41'"},
+        {"bytes never in UTF-8", "\xff\xfe", "'\\xFF\\xFE'"},
+        {"stray continuation byte", "a\x80z", "'a\\x80z'"},
+        {"sequence cut at the end", "ab\xe2\x82", "'ab\\xE2\\x82'"},
+        {"lead byte before a plain one", "\xc3(", "'\\xC3('"},
+        {"overlong slash", "\xc0\xaf", "'\\xC0\\xAF'"},
+        {"surrogate", "\xed\xa0\x80", "'\\xED\\xA0\\x80'"},
+        {"past U+10FFFF", "\xf4\x90\x80\x80", "'\\xF4\\x90\\x80\\x80'"},
+        {"C1 control", "\xc2\x9b" "31m", "'\\u009B31m'"},
+        {"right-to-left override", "abc\xe2\x80\xae" "fed", "'abc\\u202Efed'"},
+        {"empty", "", "''"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QuoteForLog(c.text), c.quoted);
+        const std::string quoted = c.quoted;
+        EXPECT_EQ(EscapeForLog(c.text), quoted.substr(1, quoted.size() - 2));
+    }
+}
+
+TEST(LogQuoteTest, LongTextIsCutAfterTheLimitAndGivesItsLength) {
+    const std::string limit(MAX_QUOTED_CHARS, 'a');
+    EXPECT_EQ(QuoteForLog(limit), "'" + limit + "'");
+    EXPECT_EQ(QuoteForLog(limit + "b"), "'" + limit + "'... (201 bytes in all)");
+    EXPECT_EQ(EscapeForLog(limit + "b"), limit + "... (201 bytes in all)");
+
+    const std::string mega(1 << 20, 'x');
+    EXPECT_EQ(QuoteForLog(mega), "'" + std::string(MAX_QUOTED_CHARS, 'x') + "'... (1048576 bytes in all)");
+
+    // The limit counts characters, not bytes, and never cuts one in half.
+    std::string accents;
+    for (int i = 0; i < 300; ++i) accents += "\xc3\xa9";
+    const std::string shown = QuoteForLog(accents);
+    EXPECT_EQ(shown, "'" + accents.substr(0, 2 * MAX_QUOTED_CHARS) + "'... (600 bytes in all)");
+
+    // An escape is one character however long it is written.
+    EXPECT_EQ(QuoteForLog(std::string(5, '\x01'), 3), "'\\x01\\x01\\x01'... (5 bytes in all)");
+    EXPECT_EQ(QuoteForLog("\xff\xff\xff", 2), "'\\xFF\\xFF'... (3 bytes in all)");
+    EXPECT_EQ(QuoteForLog("/a/long/path", MAX_QUOTED_PATH_CHARS), "'/a/long/path'");
+}
+
+std::string JsonErrorOf(const std::string& text) {
+    try {
+        const nlohmann::json parsed = nlohmann::json::parse(text);
+        ADD_FAILURE() << "parsed: " << parsed.dump().substr(0, 40);
+    } catch (const nlohmann::json::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
+TEST(LogQuoteTest, JsonErrorKeepsTheParsersWordsAndCutsTheInputItQuotes) {
+    // Short, clean messages only lose the exception's prefix.
+    for (const char* text : {"tru", "{\"a\" 1}", "[1,2", "{\"a\":1}}", "1e400"}) {
+        SCOPED_TRACE(text);
+        const std::string what = JsonErrorOf(text);
+        ASSERT_EQ(what.rfind("[json.exception.", 0), 0u) << what;
+        EXPECT_EQ(JsonErrorForLog(what), what.substr(what.find("] ") + 2));
+    }
+    EXPECT_EQ(JsonErrorForLog("no prefix, no quote"), "no prefix, no quote");
+
+    const std::string unterminated = JsonErrorForLog(JsonErrorOf("{\"s\": \"" + std::string(1 << 20, 'a')));
+    EXPECT_LT(unterminated.size(), 2 * MAX_QUOTED_CHARS + 100) << unterminated.substr(0, 1000);
+    EXPECT_EQ(unterminated.rfind("parse error at line 1, column ", 0), 0u) << unterminated.substr(0, 300);
+    EXPECT_NE(unterminated.find("missing closing quote; last read: '\"aaaa"), std::string::npos);
+    EXPECT_NE(unterminated.find("... (1048578 bytes in all)"), std::string::npos) << unterminated;
+
+    const std::string notUtf8 = JsonErrorForLog(JsonErrorOf("[\"ab\xff\"]"));
+    EXPECT_NE(notUtf8.find("last read: '\"ab\\xFF'"), std::string::npos) << notUtf8;
+}
+
+TEST(LogTest, WriteCutsAndEscapesEveryLineAsALastGuard) {
+    Log log;
+    MemoryLogSink memory(log);
+    const std::string kept = "caf\xc3\xa9 C:\\dir 'quoted' " + QuoteForLog("\x1b");
+    log.Warning(kept);
+    log.Warning("one line\n[Error] forged\x1b[0m \xff", "Cup\n#3");
+    log.Warning(std::string(1 << 20, 'w'), std::string(1000, 'n'));
+
+    const std::vector<LogEntry>& entries = memory.Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    // Backslashes stay, so text already quoted reads the same.
+    EXPECT_EQ(entries[0].message, kept);
+    EXPECT_EQ(entries[1].message, "one line\\n[Error] forged\\x1B[0m \\xFF");
+    EXPECT_EQ(entries[1].contextName, "Cup\\n#3");
+    EXPECT_EQ(entries[2].message, std::string(Log::MAX_MESSAGE_CHARS, 'w') + "... (1048576 bytes in all)");
+    EXPECT_EQ(entries[2].contextName, std::string(MAX_QUOTED_CHARS, 'n') + "... (1000 bytes in all)");
 }
 
 }  // namespace

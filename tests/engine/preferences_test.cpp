@@ -4,7 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <barrier>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -14,8 +17,10 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace engine {
@@ -183,6 +188,127 @@ TEST_F(PreferencesTest, SaveReplacesOldFileAndIgnoresAStaleTemporary) {
     EXPECT_FALSE(loaded.HasKey("gone later"));
 }
 
+// An older build saving at the same moment writes through "<file>.tmp"; what it writes
+// after this store's Save must not land in the saved file.
+TEST_F(PreferencesTest, WritesThroughTheOldTemporaryNameDoNotReachTheSavedFile) {
+    const std::string old = file.string() + ".tmp";
+    const int held = ::open(old.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(held, 0);
+    Preferences prefs(log, file);
+    prefs.SetInt("sound", 1);
+    prefs.SetString("name", "Blue");
+    ASSERT_TRUE(prefs.Save());
+
+    const std::string garbage(300, '#');
+    EXPECT_EQ(::write(held, garbage.data(), garbage.size()), static_cast<ssize_t>(garbage.size()));
+    ::close(held);
+
+    Preferences loaded(log);
+    EXPECT_TRUE(loaded.Load(file));
+    EXPECT_EQ(loaded.GetInt("sound"), 1);
+    EXPECT_EQ(loaded.GetString("name"), "Blue");
+    EXPECT_TRUE(logged.Entries().empty());
+}
+
+// Two stores saving the same file at once: the file is always one of the two whole
+// documents, and neither save fails.
+TEST_F(PreferencesTest, SavesAtTheSameTimeLeaveAWholeFile) {
+    constexpr int ROUNDS = 200;
+    constexpr int WRITERS = 2;
+    std::barrier sync(WRITERS + 1);
+    std::atomic<int> failedSaves{0};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < WRITERS; ++w) {
+        writers.emplace_back([&, w] {
+            Log own;
+            Preferences prefs(own, file);
+            prefs.SetInt("writer", w);
+            // Big enough that writing it is not one quick step.
+            prefs.SetString("payload", std::string(64 * 1024, static_cast<char>('a' + w)));
+            for (int round = 0; round < ROUNDS; ++round) {
+                sync.arrive_and_wait();
+                if (!prefs.Save()) {
+                    ++failedSaves;
+                }
+                sync.arrive_and_wait();
+            }
+        });
+    }
+    int broken = 0;
+    for (int round = 0; round < ROUNDS; ++round) {
+        sync.arrive_and_wait();
+        sync.arrive_and_wait();
+        Log own;
+        Preferences loaded(own);
+        const bool whole = loaded.Load(file) && loaded.Count() == 2 && loaded.HasKey("writer") &&
+                           loaded.GetString("payload") ==
+                               std::string(64 * 1024, static_cast<char>('a' + loaded.GetInt("writer")));
+        if (!whole) {
+            ++broken;
+            for (const fs::path& aside : FilesStartingWith("prefs.json.corrupt-")) {
+                fs::remove(aside);
+            }
+        }
+    }
+    for (std::thread& t : writers) {
+        t.join();
+    }
+    EXPECT_EQ(broken, 0) << "of " << ROUNDS << " rounds";
+    EXPECT_EQ(failedSaves.load(), 0);
+    EXPECT_TRUE(FilesStartingWith("prefs.json.tmp").empty());
+}
+
+TEST_F(PreferencesTest, SaveRemovesOnlyTheTemporariesThatCrashedSavesLeft) {
+    const std::string gone = std::to_string(INT32_MAX);  // beyond any pid the system gives
+    const std::string own = std::to_string(::getpid());
+    const fs::path outside = folder / "elsewhere";
+    fs::create_directories(outside);
+    WriteFile(outside / "target", "not ours");
+    WriteFile(outside / ("prefs.json.tmp." + gone + ".00000000000000ab"), "another folder");
+
+    struct Entry {
+        std::string name;
+        bool removed;
+    };
+    const Entry entries[] = {
+        {"prefs.json.tmp." + gone + ".00000000000000ab", true},   // its process is gone
+        {"prefs.json.tmp." + own + ".00000000000000cd", true},    // made an hour ago
+        {"prefs.json.tmp", true},                                 // the name older builds used
+        {"prefs.json.tmp." + own + ".00000000000000ab", false},   // a save of this process under way
+        {"prefs.json.tmp." + gone + ".00000000000000AB", false},  // not a name Save makes
+        {"prefs.json.tmp." + gone + ".ab", false},
+        {"prefs.json.tmp." + gone + ".00000000000000ab.bak", false},
+        {"prefs.json.tmp.x.00000000000000ab", false},
+        {"prefs.json.tmp.0" + gone + ".00000000000000ab", false},
+        {"prefs.json.tmp.." + std::string(16, 'a'), false},
+        {"other.json.tmp." + gone + ".00000000000000ab", false},
+        {"prefs.json.tmp." + gone + ".0000000000000001", false},  // a link, made below
+        {"prefs.json.tmp." + gone + ".0000000000000002", false},  // a folder, made below
+    };
+    for (const Entry& e : entries) {
+        if (e.name.ends_with("0001")) {
+            fs::create_symlink(outside / "target", folder / e.name);
+        } else if (e.name.ends_with("0002")) {
+            fs::create_directory(folder / e.name);
+        } else {
+            WriteFile(folder / e.name, "left over");
+        }
+    }
+    fs::last_write_time(folder / entries[1].name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+
+    Preferences prefs(log, file);
+    prefs.SetInt("n", 1);
+    ASSERT_TRUE(prefs.Save());
+
+    for (const Entry& e : entries) {
+        EXPECT_EQ(fs::exists(fs::symlink_status(folder / e.name)), !e.removed) << e.name;
+    }
+    EXPECT_EQ(ReadFile(outside / "target"), "not ours");
+    EXPECT_TRUE(fs::exists(outside / ("prefs.json.tmp." + gone + ".00000000000000ab")));
+    EXPECT_EQ(Preferences(log, file).GetInt("n"), 1);
+    EXPECT_TRUE(logged.Entries().empty());
+}
+
 TEST_F(PreferencesTest, LoadReplacesEverythingHeld) {
     {
         Preferences other(log, file);
@@ -227,6 +353,13 @@ TEST_F(PreferencesTest, UnreadableFileIsSetAsideAndTheGameStartsEmpty) {
         {"float null", R"({"version":1,"values":{"f":{"float":null}}})", "/values/f/float: expected a number, found null"},
         {"string as number", R"({"version":1,"values":{"s":{"string":4}}})", "/values/s/string: expected a string"},
         {"escaped key", R"({"version":1,"values":{"a/b":{"int":"1"}}})", "/values/a~1b/int"},
+        {"repeated key", R"({"version":1,"values":{"n":{"int":1},"m":{"int":3},"n":{"int":2}}})",
+         "/values/n: key appears more than once"},
+        {"repeated top-level key", R"({"version":1,"values":{},"version":1})", "/version: key appears more than once"},
+        {"repeated value type", R"({"version":1,"values":{"n":{"int":1,"int":2}}})",
+         "/values/n/int: key appears more than once"},
+        {"repeated key in an ignored member", R"({"version":1,"values":{},"later":[{"a":1},{"a":1,"a":2}]})",
+         "/later/1/a: key appears more than once"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,6 +392,60 @@ TEST_F(PreferencesTest, UnreadableFileIsSetAsideAndTheGameStartsEmpty) {
         EXPECT_TRUE(prefs.Save());
         EXPECT_EQ(Preferences(log, file).GetInt("fresh"), 2);
         EXPECT_EQ(FilesStartingWith("prefs.json.corrupt-").size(), 1u);
+    }
+}
+
+// A refused file's warning quotes only a short, printable piece of what the file holds.
+TEST_F(PreferencesTest, WarningQuotesTheFileShortAndEscaped) {
+    const std::string mega(1 << 20, 'a');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> shown;   // each appears in the warning
+        std::vector<std::string> hidden;  // none appears
+    };
+    const Case cases[] = {
+        {"unterminated string of 1 MB", R"({"version":1,"values":{"s":{"string":")" + mega,
+         {"missing closing quote", "bytes in all)"}, {std::string(201, 'a')}},
+        {"key of 1 MB", R"({"version":1,"values":{")" + mega + R"(":{"bool":true}}})",
+         {"unknown value type", "bytes in all)"}, {std::string(201, 'a')}},
+        {"float word of 1 MB", R"({"version":1,"values":{"f":{"float":")" + mega + R"("}}})",
+         {"/values/f/float: expected a number", "bytes in all)"}, {std::string(201, 'a')}},
+        {"number of 1 MB", R"({"version":1,"values":{"f":{"float":1)" + std::string(1 << 20, '9') + "}}}",
+         {"number overflow", "bytes in all)"}, {std::string(201, '9')}},
+        {"bytes that are not UTF-8", "{\"version\":1,\"values\":{\"s\":{\"string\":\"ab\xff\xfe\"}}}",
+         {"ill-formed UTF-8", "\\xFF"}, {"\xff"}},
+        {"escapes that make control characters",
+         R"({"version":1,"values":{"\u001b[2J\r\n[Error] fake":{"bool":true}}})",
+         {"\\x1B[2J\\r\\n[Error] fake"}, {"\x1b", "\n"}},
+        {"valid UTF-8", R"({"version":1,"values":{"caf\u00e9 \u2603":{"bool":true}}})",
+         {"/values/caf\xc3\xa9 \xe2\x98\x83"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::path& old : FilesStartingWith("prefs.json")) {
+            fs::remove(old);
+        }
+        logged.Clear();
+        WriteFile(file, c.bytes);
+
+        Preferences prefs(log);
+        EXPECT_FALSE(prefs.Load(file));
+        ASSERT_EQ(logged.Entries().size(), 1u);
+        const std::string& message = logged.Entries()[0].message;
+        EXPECT_LT(message.size(), 1000u) << message.substr(0, 2000);
+        EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+        for (const std::string& text : c.shown) {
+            EXPECT_NE(message.find(text), std::string::npos) << text << " in " << message;
+        }
+        for (const std::string& text : c.hidden) {
+            EXPECT_EQ(message.find(text), std::string::npos) << text << " in " << message;
+        }
+        for (unsigned char byte : message) {
+            EXPECT_TRUE(byte >= 0x20 && byte != 0x7f) << "control byte " << int(byte) << " in " << message;
+        }
+        ASSERT_EQ(FilesStartingWith("prefs.json.corrupt-").size(), 1u);
+        EXPECT_EQ(ReadFile(FilesStartingWith("prefs.json.corrupt-")[0]), c.bytes);
     }
 }
 

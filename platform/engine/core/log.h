@@ -34,6 +34,28 @@ const char* LogLevelName(LogLevel level);
 /// One line of text for an entry: "[Warning] message (context #id)", without a newline.
 std::string FormatLogEntry(const LogEntry& entry);
 
+/// Most characters of outside input (file contents, keys, names) that one message quotes.
+constexpr size_t MAX_QUOTED_CHARS = 200;
+/// Most characters of a file path that one message quotes: paths come from the system,
+/// not from a file, and are only cut when something is badly wrong.
+constexpr size_t MAX_QUOTED_PATH_CHARS = 4096;
+
+/// `text` made fit to put in a log line. Valid UTF-8 stays as it is, except control
+/// characters: \n, \r and \t, other bytes below 0x20 and 0x7F as \xNN, C1 controls and
+/// bidirectional overrides as \uNNNN. A byte that is not part of valid UTF-8 becomes \xNN
+/// and a backslash \\, so the escapes cannot be faked. Past `maxChars` characters (a code
+/// point or a stray byte each) the rest is left out and "... (N bytes in all)" follows.
+std::string EscapeForLog(std::string_view text, size_t maxChars = MAX_QUOTED_CHARS);
+
+/// EscapeForLog between single quotes: 'text', or 'the first characters'... (N bytes in all).
+std::string QuoteForLog(std::string_view text, size_t maxChars = MAX_QUOTED_CHARS);
+
+/// The text of a JSON parser's exception made fit for a message: nlohmann-json's
+/// "[json.exception.<kind>.<n>] " prefix is dropped, and everything from its first quote
+/// on, where it repeats the input it stopped at ("last read: '...'", "parsing '...'"), is
+/// escaped and cut as EscapeForLog does.
+std::string JsonErrorForLog(std::string_view what);
+
 /// The development log: lines go to every connected sink, in the order they were written.
 ///
 /// The engine owns one; services take it by reference. Single-threaded: backends that run
@@ -54,13 +76,20 @@ public:
     /// Lines written from inside sinks beyond this many per outer Write are dropped, so a
     /// sink that logs about every line it sees cannot loop forever.
     static constexpr size_t MAX_NESTED_LINES = 64;
+    /// Longest message a line carries; the rest is left out with "... (N bytes in all)".
+    /// Messages should quote outside input with QuoteForLog; this and the escaping below
+    /// are the last guard for a line that did not.
+    static constexpr size_t MAX_MESSAGE_CHARS = 16384;
 
     Log();
     ~Log();
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;
 
-    /// Sends one line to every sink.
+    /// Sends one line to every sink. Control characters and bytes that are not UTF-8 in the
+    /// message and the context name are escaped as EscapeForLog does (backslashes are
+    /// kept, so text already quoted is not escaped twice); the message is cut after
+    /// MAX_MESSAGE_CHARS characters and the name after MAX_QUOTED_CHARS.
     void Write(LogLevel level, std::string message, std::string contextName = {},
                int32_t contextId = NO_LOG_CONTEXT);
     /// Write at Debug level.

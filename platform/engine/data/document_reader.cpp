@@ -4,6 +4,7 @@
 
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/engine.h"
+#include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/device/resources.h"
 #include "platform/engine/core/type_registry.h"
@@ -40,7 +41,8 @@ std::string ParseReason(const std::string& what) {
     return bracket == std::string::npos ? what : what.substr(bracket + 2);
 }
 
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+// Names, keys and paths come from the document: escaped and cut for the message.
+std::string Quoted(const std::string& s) { return QuoteForLog(s); }
 
 // "component 'IEGround'" when the field's type is registered, else a plain description.
 std::string HeldType(const RefSlot& slot) {
@@ -136,9 +138,9 @@ std::optional<DocumentJson> DocumentReader::Parse(const std::string& text, const
         LineAndColumn(text, e.byte, line, column);
         error = DocumentError{file, "",
                               "bad JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
-                                  ": " + ParseReason(e.what())};
+                                  ": " + JsonErrorForLog(ParseReason(e.what()))};
     } catch (const DocumentJson::exception& e) {
-        error = DocumentError{file, "", std::string("bad JSON: ") + e.what()};
+        error = DocumentError{file, "", "bad JSON: " + JsonErrorForLog(e.what())};
     }
     return std::nullopt;
 }
@@ -446,7 +448,7 @@ Node* DocumentReader::Walk(Node* base, const DocumentJson& ref, const PendingRef
             size_t index = ref[i].get<size_t>();
             if (index >= n->ChildCount()) {
                 Fail(pending.file, pending.jsonPath,
-                     "reference " + ref.dump() + " names no node: " + Quoted(n->Name()) + " has " +
+                     "reference " + EscapeForLog(ref.dump()) + " names no node: " + Quoted(n->Name()) + " has " +
                          std::to_string(n->ChildCount()) + " children");
                 return nullptr;
             }
@@ -523,7 +525,7 @@ bool DocumentReader::Resolve() {
                 state_.error->message = field + state_.error->message;
                 return false;
             }
-            const std::string shown = ref.is_string() ? Quoted(ref.get<std::string>()) : ref.dump();
+            const std::string shown = ref.is_string() ? Quoted(ref.get<std::string>()) : EscapeForLog(ref.dump());
             if (p.slot.isNode) {
                 target = node;
             } else if (auto index = p.value.find("component"); index != p.value.end()) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/engine/core/component.h"
+#include "platform/engine/core/log.h"
 
 namespace engine {
 
@@ -134,14 +135,14 @@ bool JsonFieldReader::ReadColor(const DocumentJson& v, Color& out, std::string& 
     if (v.is_string()) {
         const std::string& s = v.get_ref<const std::string&>();
         if ((s.size() != 7 && s.size() != 9) || s[0] != '#') {
-            fault = "colour \"" + s + "\" is not #RRGGBB or #RRGGBBAA";
+            fault = "colour \"" + EscapeForLog(s) + "\" is not #RRGGBB or #RRGGBBAA";
             return false;
         }
         float channel[4] = {1, 1, 1, 1};
         for (size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
             int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
             if (hi < 0 || lo < 0) {
-                fault = "colour \"" + s + "\" has a character that is not a hex digit";
+                fault = "colour \"" + EscapeForLog(s) + "\" has a character that is not a hex digit";
                 return false;
             }
             channel[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
@@ -322,7 +323,7 @@ void JsonFieldReader::QueueRef(const char* name, const DocumentJson& v, RefSlot 
         const std::string& key = it.key();
         if (key == "ref" || key == "component") continue;
         if (key == "object" && state_.allowInstanceIds) continue;
-        return FailAt(JsonPointer(path, key), what + "unknown key '" + key + "' in a reference");
+        return FailAt(JsonPointer(path, key), what + "unknown key " + QuoteForLog(key) + " in a reference");
     }
     auto ref = v.find("ref");
     auto object = v.find("object");
@@ -371,7 +372,7 @@ void JsonFieldReader::Finish() {
     for (auto it = fields_.begin(); it != fields_.end(); ++it)
         if (!seen_.count(it.key())) {
             state_.Fail(file_, JsonPointer(path_, it.key()),
-                        "unknown field '" + it.key() + "' for component type '" + component_->TypeName() + "'");
+                        "unknown field " + QuoteForLog(it.key()) + " for component type '" + component_->TypeName() + "'");
             return;
         }
 }

@@ -1,7 +1,9 @@
 #include "platform/engine/device/preferences.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,10 +11,17 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <random>
+#include <set>
 #include <system_error>
 #include <utility>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -96,20 +105,86 @@ Json FloatToJson(float value) {
     return ShortestDecimal(value);
 }
 
-// JSON pointer of one entry in "values", with '~' and '/' escaped as the pointer syntax asks.
-std::string ValuePointer(const std::string& key) {
-    std::string pointer = "/values/";
+// One step of a JSON pointer, with '~' and '/' escaped as the pointer syntax asks, then
+// escaped and cut for a message: the key comes from the file.
+std::string PointerStep(std::string_view key) {
+    std::string step;
     for (char c : key) {
         if (c == '~') {
-            pointer += "~0";
+            step += "~0";
         } else if (c == '/') {
-            pointer += "~1";
+            step += "~1";
         } else {
-            pointer += c;
+            step += c;
         }
     }
-    return pointer;
+    return "/" + EscapeForLog(step);
 }
+
+std::string ValuePointer(const std::string& key) {
+    return "/values" + PointerStep(key);
+}
+
+// Finds the first key that appears twice in one object, as the JSON pointer of the second.
+// The parser keeps the last of repeated keys without a word; the scene document reader
+// refuses them, and a preference file is refused the same way.
+class RepeatedKeyFinder {
+public:
+    std::optional<std::string> repeated;
+
+    bool null() { return Value(); }
+    bool boolean(bool) { return Value(); }
+    bool number_integer(Json::number_integer_t) { return Value(); }
+    bool number_unsigned(Json::number_unsigned_t) { return Value(); }
+    bool number_float(Json::number_float_t, const Json::string_t&) { return Value(); }
+    bool string(Json::string_t&) { return Value(); }
+    bool binary(Json::binary_t&) { return Value(); }
+    bool start_object(size_t) { return Start(false); }
+    bool start_array(size_t) { return Start(true); }
+    bool end_object() { return End(); }
+    bool end_array() { return End(); }
+    bool key(Json::string_t& name) {
+        Open& top = open.back();
+        top.key = name;
+        if (top.keys.insert(name).second) {
+            return true;
+        }
+        std::string pointer;
+        for (size_t i = 0; i + 1 < open.size(); ++i) {
+            pointer += open[i].isArray ? "/" + std::to_string(open[i].index) : PointerStep(open[i].key);
+        }
+        repeated = pointer + PointerStep(name);
+        return false;
+    }
+    bool parse_error(size_t, const std::string&, const Json::exception&) { return false; }
+
+private:
+    struct Open {
+        bool isArray = false;
+        size_t index = static_cast<size_t>(-1);
+        std::string key;
+        std::set<std::string, std::less<>> keys;
+    };
+
+    bool Value() {
+        if (!open.empty() && open.back().isArray) {
+            ++open.back().index;
+        }
+        return true;
+    }
+    bool Start(bool isArray) {
+        Value();
+        // An array's index is that of its current element: none yet.
+        open.push_back(Open{isArray, static_cast<size_t>(-1), {}, {}});
+        return true;
+    }
+    bool End() {
+        open.pop_back();
+        return true;
+    }
+
+    std::vector<Open> open;
+};
 
 template <typename Value>
 std::string ReadValue(const std::string& key, const Json& entry, Value& out) {
@@ -163,8 +238,8 @@ std::string ReadValue(const std::string& key, const Json& entry, Value& out) {
                 out = -INFINITY;
                 return {};
             }
-            return where + "/float: expected a number, \"NaN\", \"Infinity\" or \"-Infinity\", found \"" + s +
-                   "\"";
+            return where + "/float: expected a number, \"NaN\", \"Infinity\" or \"-Infinity\", found \"" +
+                   EscapeForLog(s) + "\"";
         }
         return where + "/float: expected a number, found " + std::string(v.type_name());
     }
@@ -175,7 +250,8 @@ std::string ReadValue(const std::string& key, const Json& entry, Value& out) {
         out = v.get<std::string>();
         return {};
     }
-    return where + ": unknown value type \"" + type + "\" (expected \"int\", \"float\" or \"string\")";
+    return where + ": unknown value type \"" + EscapeForLog(type) +
+           "\" (expected \"int\", \"float\" or \"string\")";
 }
 
 // Empty when `doc` is a whole, well-formed preference document; else where and what is wrong.
@@ -189,7 +265,7 @@ std::string ReadDocument(const Json& doc, Map& out) {
         return "/version: missing";
     }
     if (!version->is_number_integer() || version->get<int64_t>() != FILE_VERSION) {
-        return "/version: expected " + std::to_string(FILE_VERSION) + ", found " + version->dump();
+        return "/version: expected " + std::to_string(FILE_VERSION) + ", found " + EscapeForLog(version->dump());
     }
     const auto entries = doc.find("values");
     if (entries == doc.end()) {
@@ -236,7 +312,112 @@ bool WriteAll(int fd, const std::string& data) {
 }
 
 std::string Quoted(const fs::path& p) {
-    return "'" + p.string() + "'";
+    return QuoteForLog(p.string(), MAX_QUOTED_PATH_CHARS);
+}
+
+// Save's temporary files are "<file>.tmp.<pid>.<16 hex digits>", made with O_EXCL, so
+// that two stores saving the same file at once never write into one another's. Builds
+// before this one used plain "<file>.tmp".
+constexpr std::string_view TEMPORARY_MARK = ".tmp";
+constexpr int TEMPORARY_ATTEMPTS = 16;
+// No save takes this long, so a temporary this old was left by a crash even when its pid
+// now names a live process.
+constexpr auto STALE_TEMPORARY_AGE = std::chrono::minutes(10);
+
+uint64_t NextTemporaryNumber() {
+    // Started at random so that processes with one pid in different pid namespaces rarely
+    // meet; O_EXCL settles it when they do.
+    static std::atomic<uint64_t> next{(static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}()};
+    return next.fetch_add(1);
+}
+
+std::string TemporaryName(const std::string& name, long pid, uint64_t number) {
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".%ld.%016llx", pid, static_cast<unsigned long long>(number));
+    return name + std::string(TEMPORARY_MARK) + suffix;
+}
+
+// The pid in `entry` when it is one of the temporary names Save gives `name`.
+std::optional<long> TemporaryOwner(std::string_view entry, const std::string& name) {
+    const std::string prefix = name + std::string(TEMPORARY_MARK) + ".";
+    if (!entry.starts_with(prefix)) {
+        return std::nullopt;
+    }
+    entry.remove_prefix(prefix.size());
+    if (entry.empty() || entry[0] == '0') {
+        return std::nullopt;
+    }
+    long pid = 0;
+    size_t digits = 0;
+    while (digits < entry.size() && entry[digits] >= '0' && entry[digits] <= '9') {
+        if (digits == 10) {
+            return std::nullopt;
+        }
+        pid = pid * 10 + (entry[digits] - '0');
+        ++digits;
+    }
+    if (digits == 0 || entry.size() != digits + 1 + 16 || entry[digits] != '.') {
+        return std::nullopt;
+    }
+    for (char c : entry.substr(digits + 1)) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return std::nullopt;
+        }
+    }
+    return pid;
+}
+
+// Closes a descriptor when it goes out of scope.
+struct ScopedFd {
+    int fd = -1;
+    ~ScopedFd() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+};
+
+bool ProcessIsGone(long pid) {
+    return pid > INT32_MAX || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+}
+
+// Removes what crashed saves of `name` left in the folder open as `dir`: regular files
+// with the names Save makes (or made) whose process is gone or which are too old to be
+// in use. Links, folders and every other name are left alone; nothing is followed.
+void RemoveStaleTemporaries(int dir, const std::string& name) {
+    const int listingFd = ::dup(dir);
+    if (listingFd < 0) {
+        return;
+    }
+    DIR* listing = ::fdopendir(listingFd);
+    if (listing == nullptr) {
+        ::close(listingFd);
+        return;
+    }
+    const std::string legacy = name + std::string(TEMPORARY_MARK);
+    const auto now = std::chrono::system_clock::now();
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view entryName = entry->d_name;
+        const std::optional<long> owner = TemporaryOwner(entryName, name);
+        if (!owner && entryName != legacy) {
+            continue;
+        }
+        struct stat info {};
+        if (::fstatat(dir, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) {
+            continue;
+        }
+        const auto modified = std::chrono::system_clock::from_time_t(info.st_mtime);
+        // No build writes the legacy name any more; one still holding it open only
+        // writes into the file it has, which this does not touch.
+        if (!owner || ProcessIsGone(*owner) || now - modified > STALE_TEMPORARY_AGE) {
+            stale.emplace_back(entryName);
+        }
+    }
+    ::closedir(listing);
+    for (const std::string& entryName : stale) {
+        ::unlinkat(dir, entryName.c_str(), 0);
+    }
 }
 
 bool IsPlainFolderName(std::string_view name) {
@@ -303,10 +484,14 @@ bool Preferences::Load(fs::path file_) {
         doc = Json::parse(text);
     } catch (const Json::exception& e) {
         // A parse_error names the place; a number too large for a double is an
-        // out_of_range error from the same parser. Drop the "[json.exception.x.n] " prefix.
-        std::string what = e.what();
-        const size_t bracket = what.find("] ");
-        SetAside("not valid JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2)));
+        // out_of_range error from the same parser. Both quote the input they stopped at.
+        SetAside("not valid JSON: " + JsonErrorForLog(e.what()));
+        return false;
+    }
+    RepeatedKeyFinder finder;
+    Json::sax_parse(text, &finder, Json::input_format_t::json, true, false);
+    if (finder.repeated) {
+        SetAside(*finder.repeated + ": key appears more than once in the same object");
         return false;
     }
 
@@ -408,7 +593,7 @@ void Preferences::SetString(std::string_view key, std::string_view value) {
         return;
     }
     if (!IsValidUtf8(value)) {
-        log.Warning("Preferences: refused a value for key '" + std::string(key) + "' that is not valid UTF-8");
+        log.Warning("Preferences: refused a value for key " + QuoteForLog(key) + " that is not valid UTF-8");
         return;
     }
     values.insert_or_assign(std::string(key), Value(std::string(value)));
@@ -441,7 +626,7 @@ bool Preferences::Save() {
         text = doc.dump(2);
         text += '\n';
     } catch (const Json::exception& e) {
-        log.Warning("Preferences: could not write " + Quoted(file) + ": " + e.what());
+        log.Warning("Preferences: could not write " + Quoted(file) + ": " + JsonErrorForLog(e.what()));
         return false;
     }
 
@@ -455,12 +640,26 @@ bool Preferences::Save() {
         }
     }
 
+    const ScopedFd dir{::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd >= 0) {
+        RemoveStaleTemporaries(dir.fd, file.filename().string());
+    }
+
     // std::ofstream cannot flush to the disk, so the temporary file is written with POSIX
     // calls: the data must be durable before the rename makes it the real file.
-    const fs::path temporary = file.string() + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fs::path temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < TEMPORARY_ATTEMPTS && fd < 0; ++attempt) {
+        temporary = file.parent_path() /
+                    TemporaryName(file.filename().string(), static_cast<long>(::getpid()), NextTemporaryNumber());
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) {
+            break;
+        }
+    }
     if (fd < 0) {
-        log.Warning("Preferences: could not create " + Quoted(temporary) + " (" + std::strerror(errno) + ")");
+        const int openErrno = errno;
+        log.Warning("Preferences: could not create " + Quoted(temporary) + " (" + std::strerror(openErrno) + ")");
         return false;
     }
     bool written = WriteAll(fd, text);
@@ -489,18 +688,16 @@ bool Preferences::Save() {
     }
 
     // Make the rename itself durable; a failure here still leaves a whole file.
-    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    if (dir.fd >= 0) {
+        ::fsync(dir.fd);
     }
     return true;
 }
 
 fs::path DefaultPreferencesPath(std::string_view org, std::string_view app, Log& log) {
     if (!IsPlainFolderName(org) || !IsPlainFolderName(app)) {
-        log.Warning("Preferences: '" + std::string(org) + "' / '" + std::string(app) +
-                    "' is not a plain pair of folder names");
+        log.Warning("Preferences: " + QuoteForLog(org) + " / " + QuoteForLog(app) +
+                    " is not a plain pair of folder names");
         return {};
     }
     fs::path base;

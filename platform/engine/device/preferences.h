@@ -22,10 +22,14 @@ namespace engine {
 ///                               "name": {"string": "Blue"}}}
 ///
 /// Floats that JSON cannot hold are written as the strings "NaN", "Infinity" and
-/// "-Infinity". Save writes a temporary file beside the real one, flushes it to disk and
-/// renames it over the old file, so a crash leaves either the old file or the new one.
-/// A file that cannot be understood is renamed to "<file>.corrupt-<time>" (never deleted),
-/// reported with one Warning line, and the store starts empty.
+/// "-Infinity". Save writes a temporary file of its own beside the real one
+/// ("<file>.tmp.<pid>.<n>", created exclusively), flushes it to disk and renames it over
+/// the old file, so a crash leaves either the old file or the new one, and two stores
+/// saving the same file at once each write a whole file and the last rename wins.
+/// Temporaries of the file that crashed saves left behind are removed by the next Save.
+/// A file that cannot be understood (not JSON, the wrong shape, a key repeated in one
+/// object) is renamed to "<file>.corrupt-<time>" (never deleted), reported with one
+/// Warning line that names the file and the place, and the store starts empty.
 class Preferences {
 public:
     /// A store with no file yet; Save fails until Load names one.
