@@ -56,6 +56,9 @@ public:
     void LocalScale(engine::Vector3 value);
     /// True while a pointer holds the object.
     bool IsSelected() const { return draggingPointerId != EMPTY; }
+    /// True once a pointer has picked the object up; false while it stands where the scene
+    /// put it.
+    bool HasBeenHeld() const { return holdSerial > 0; }
     bool IsStatic() const { return isStatic; }
     /// The collider through which pointers find the object: a "TouchCollider" child from
     /// scene data, or one made on first use from the main collider's box.

@@ -93,6 +93,14 @@ TEST_F(GroundTest, MainGroundTakesItsLimitsFromTheRoomBoxAndTheCamera) {
     EXPECT_FLOAT_EQ(mainGround->LeftLimit(), -10.0f);
     EXPECT_FLOAT_EQ(mainGround->RightLimit(), 30.0f);
     EXPECT_FLOAT_EQ(mainGround->BottomLimit(), -4.0f);
+    EXPECT_FLOAT_EQ(mainGround->TopLimit(), 5.0f) << "the room's top, under the view's at 6";
+}
+
+TEST_F(GroundTest, TheTopLimitIsTheViewsWhenTheRoomReachesHigher) {
+    roomNode->GetComponent<engine::BoxCollider>()->SetSize({40, 20});
+    engine.Adopt(std::move(detached));
+    EXPECT_FLOAT_EQ(mainGround->TopLimit(), 6.0f);
+    EXPECT_FLOAT_EQ(mainGround->BottomLimit(), -4.0f);
 }
 
 }  // namespace

@@ -32,8 +32,9 @@ using Restaurant::IEMainGround;
 class PlacementTest : public ::testing::Test {
 protected:
     static constexpr const char* GROUND_HIT = "Audio/ground_hit";
-    /// High above everything inside the room: an object made here settles without moving.
-    static constexpr Vector3 PARK{25, 20, 0};
+    /// Inside the room and clear of every surface, above the floor band: an object made
+    /// here settles without moving.
+    static constexpr Vector3 PARK{25, 3, 0};
 
     engine::Engine engine;
     headless::HeadlessBackend backend{engine, 1.0f / 60.0f};
@@ -243,7 +244,7 @@ struct CorrectionCase {
     const char* name;
     Vector3 released;
     engine::Vector2 size;
-    Vector3 expected;  // z from the bottom at release
+    Vector3 expected;  // z from the bottom where it comes to rest
 };
 
 class MainGroundCorrectionTest : public PlacementTest, public ::testing::WithParamInterface<CorrectionCase> {};
@@ -268,11 +269,21 @@ INSTANTIATE_TEST_SUITE_P(
         // Bottom -3 gives z 15; the height stays.
         CorrectionCase{"past_the_left_edge", {-10.2f, -2.5f, -45}, {1, 1}, {-9.5f, -2.5f, 15}},
         CorrectionCase{"past_the_right_edge", {29.9f, -2.5f, -45}, {1, 1}, {29.5f, -2.5f, 15}},
-        // Bottom -4.5 (z 11.25) is under the view's edge at -4: lifted in the same move.
-        CorrectionCase{"past_the_left_edge_and_below_the_view", {-10.2f, -4, -45}, {1, 1}, {-9.5f, -3.5f, 11.25f}},
-        CorrectionCase{"below_the_view", {3, -4, -45}, {1, 1}, {3, -3.5f, 11.25f}},
+        // Bottom -4.5 is under the view's edge at -4: lifted in the same move, to the depth
+        // of the edge (12.5), not of the bottom it had (11.25).
+        CorrectionCase{"past_the_left_edge_and_below_the_view", {-10.2f, -4, -45}, {1, 1}, {-9.5f, -3.5f, 12.5f}},
+        CorrectionCase{"below_the_view", {3, -4, -45}, {1, 1}, {3, -3.5f, 12.5f}},
+        CorrectionCase{"far_below_the_view", {3, -400, -45}, {1, 1}, {3, -3.5f, 12.5f}},
         // 50 wide in a room 40 wide: out on both sides, aligned to the left edge only.
-        CorrectionCase{"wider_than_the_room", {10, -2.5f, -45}, {50, 1}, {15, -2.5f, 15}}),
+        CorrectionCase{"wider_than_the_room", {10, -2.5f, -45}, {50, 1}, {15, -2.5f, 15}},
+        // The room's top (5) is under the view's (6): down until the top is on it; the
+        // bottom 4 there gives z 32.5.
+        CorrectionCase{"above_the_room", {3, 9, -45}, {1, 1}, {3, 4.5f, 32.5f}},
+        CorrectionCase{"across_the_top", {3, 5.2f, -45}, {1, 1}, {3, 4.5f, 32.5f}},
+        CorrectionCase{"above_and_past_the_right_edge", {31, 300, -45}, {1, 1}, {29.5f, 4.5f, 32.5f}},
+        // 12 high in a view 10 high, from -3 to 9: it cannot be all in sight, so it stands
+        // on the view's bottom edge rather than hang from the top.
+        CorrectionCase{"taller_than_the_view", {3, 3, -45}, {1, 12}, {3, 2, 12.5f}}),
     tests::CaseName());
 
 TEST_F(PlacementTest, ALiftToAHeightOfZeroIsStillALift) {
@@ -285,6 +296,54 @@ TEST_F(PlacementTest, ALiftToAHeightOfZeroIsStillALift) {
     EXPECT_NEAR(cup->Position().x, -9.5f, 1e-4f);
     EXPECT_NEAR(cup->Position().y, 0.0f, 1e-4f);
     EXPECT_NEAR(cup->Bottom(), -4.0f, 1e-4f);
+}
+
+// The camera sees x 2 to 18 on a 1600 x 1000 screen; the room runs from -10 to 30.
+struct HeldReleaseCase {
+    const char* name;
+    float cameraX;
+    Vector3 released;
+    Vector3 expected;  // bottom 1.5 everywhere: z 26.25
+};
+
+class HeldReleaseTest : public PlacementTest, public ::testing::WithParamInterface<HeldReleaseCase> {};
+
+TEST_P(HeldReleaseTest, WhatAFingerLetGoStaysInTheViewOfThatMoment) {
+    const HeldReleaseCase& c = GetParam();
+    engine.SetScreenSize({1600, 1000});
+    auto* cup = Object("Cup", PARK);
+    Start();
+    cup->OnPointerDown(PARK.XY(), 0);
+    ASSERT_TRUE(cup->IsSelected());
+    Put(cup, c.released);
+    engine::Node* camera = room->Camera()->GetNode();
+    camera->SetPosition({c.cameraX, camera->Position().y, camera->Position().z});
+    cup->OnPointerUp(c.released.XY(), 0);
+    EXPECT_EQ(cup->Parent(), nullptr);
+    Settle(cup);
+    EXPECT_NEAR(cup->Position().x, c.expected.x, 1e-4f);
+    EXPECT_NEAR(cup->Position().y, c.expected.y, 1e-4f);
+    EXPECT_NEAR(cup->Position().z, c.expected.z, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, HeldReleaseTest,
+    ::testing::Values(HeldReleaseCase{"in_view", 10, {12, 2, -45}, {12, 2, 26.25f}},
+                      HeldReleaseCase{"left_of_the_view", 10, {-5, 2, -45}, {2.5f, 2, 26.25f}},
+                      HeldReleaseCase{"across_the_views_right_edge", 10, {17.8f, 2, -45}, {17.5f, 2, 26.25f}},
+                      // The view reaches past the room's left edge: the room's edge holds.
+                      HeldReleaseCase{"past_the_room_with_the_view_beyond_it", -8, {-12, 2, -45}, {-9.5f, 2, 26.25f}},
+                      HeldReleaseCase{"right_of_the_view_and_above_the_room", -8, {20, 40, -45}, {-0.5f, 4.5f, 32.5f}}),
+    tests::CaseName());
+
+TEST_F(PlacementTest, AnAuthoredPropOutOfTheFirstViewSettlesWhereTheSceneHasIt) {
+    // The camera sees x 2 to 18; the room is scrolled to reach this one later.
+    engine.SetScreenSize({1600, 1000});
+    auto* cup = Object("Cup", {-5, 2, 0});
+    Start();
+    Settle(cup);
+    EXPECT_NEAR(cup->Position().x, -5.0f, 1e-5f);
+    EXPECT_NEAR(cup->Position().z, 26.25f, 1e-4f) << "only the depth of its height";
 }
 
 TEST_F(PlacementTest, ADroppedPropFallsThroughTheReleaseChainOntoTheShelf) {

@@ -1,5 +1,7 @@
 #include "world/ground/i_e_main_ground.h"
 
+#include <algorithm>
+
 #include "framework/entities/i_object.h"
 #include "framework/systems/interactive_system.h"
 #include "platform/engine/physics/box_collider.h"
@@ -16,39 +18,68 @@ void IEMainGround::Init() {
     IEGround::Init();
     auto* room = GetISystem();
     if (!room) return;
+    bool hasRoomTop = false;
     if (auto* roomBox = room->GetNode()->GetComponent<engine::BoxCollider>()) {
         engine::Rect bounds = roomBox->Bounds();
         leftLimit = bounds.min.x;
         rightLimit = bounds.max.x;
+        topLimit = bounds.max.y;
+        hasRoomTop = true;
     } else {
         GetEngine().GetLog().Error("Room node has no box collider for the main ground's limits",
                                    room->GetNode()->Name());
     }
-    if (auto* camera = room->Camera())
-        bottomLimit = camera->GetNode()->Position().y - camera->orthographicSize;
+    if (auto* camera = room->Camera()) {
+        const float cameraY = camera->GetNode()->Position().y;
+        bottomLimit = cameraY - camera->orthographicSize;
+        const float viewTop = cameraY + camera->orthographicSize;
+        topLimit = hasRoomTop ? std::min(topLimit, viewTop) : viewTop;
+    }
 }
 
 bool IEMainGround::OnHandleInteractee(Core::Enitites::IObject* interactee) {
     if (!interactee) return false;
     IEGround::OnHandleInteractee(interactee);
+
+    float left = leftLimit;
+    float right = rightLimit;
+    // The camera scrolls across the room, so only what a child let go is held to the part
+    // in sight: an authored prop settling at start may stand where the view is not yet.
+    // The view at the release is the one to use: while a finger was held off the window's
+    // side the view scrolled that way, and it may go on easing that way, never back.
+    if (auto* room = GetISystem(); room && interactee->HasBeenHeld()) {
+        if (auto* camera = room->Camera()) {
+            const float halfWidth = camera->ViewSize().x * 0.5f;
+            const float cameraX = camera->GetNode()->Position().x;
+            if (halfWidth > 0.0f) {
+                left = std::max(left, cameraX - halfWidth);
+                right = std::min(right, cameraX + halfWidth);
+            }
+        }
+    }
+
     const float releasedBottom = interactee->Bottom();
-    engine::Vector3 current = interactee->Position();
-    engine::Vector3 target = current;
+    float restBottom = releasedBottom;
     // Flags rather than a zero target as "no correction": a corrected coordinate may well be 0.
-    bool lifted = false;
-    bool shifted = false;
-    if (releasedBottom < bottomLimit) {
-        target = interactee->PositionAfterSettingBottom(bottomLimit);
-        lifted = true;
+    bool moved = false;
+    if (interactee->Top() > topLimit) {
+        restBottom = releasedBottom - (interactee->Top() - topLimit);
+        moved = true;
     }
-    if (interactee->Left() < leftLimit) {
-        target.x = leftLimit + interactee->Width() * 0.5f;
-        shifted = true;
-    } else if (interactee->Right() > rightLimit) {
-        target.x = rightLimit - interactee->Width() * 0.5f;
-        shifted = true;
+    // After the top: an object taller than the view rests on the bottom edge.
+    if (restBottom < bottomLimit) {
+        restBottom = bottomLimit;
+        moved = true;
     }
-    if (lifted || shifted) interactee->MoveTo({target.x, target.y, GetZOrder(releasedBottom)}, std::nullopt, false);
+    engine::Vector3 target = moved ? interactee->PositionAfterSettingBottom(restBottom) : interactee->Position();
+    if (interactee->Left() < left) {
+        target.x = left + interactee->Width() * 0.5f;
+        moved = true;
+    } else if (interactee->Right() > right) {
+        target.x = right - interactee->Width() * 0.5f;
+        moved = true;
+    }
+    if (moved) interactee->MoveTo({target.x, target.y, GetZOrder(restBottom)}, std::nullopt, false);
     return true;
 }
 
