@@ -83,6 +83,7 @@ int RunHeadless(engine::Engine& engine, const Options& options, const std::strin
     headless::HeadlessBackend backend(engine, options.step);
     backend.Schedule(recording);
     backend.RunFrames(options.frames);
+    native_plugin::DropPendingDialogs();  // no window to show them over
     if (!options.dumpState.empty() && !WriteText(options.dumpState, DumpState(engine).dump(1) + "\n")) return 1;
     if (!options.screenshot.empty()) {
         engine::DrawListBuilder drawList(engine);
@@ -111,6 +112,8 @@ int RunWindow(engine::Engine& engine, const Options& options, const std::string&
         return 1;
     }
     backend->Recording().screen = screen;
+    backend->SetModalBoxes({native_plugin::HasPendingDialogs, native_plugin::PresentPendingDialogs,
+                            native_plugin::DropPendingDialogs});
     int frames = backend->Run();
     bool written = true;
     if (config.record) written = WriteText(options.record, engine::WriteInputRecording(backend->Recording()));

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_Window;
+
 namespace native_plugin {
 
 /// A system message box to show: a title, a message and one button per label, in order.
@@ -24,11 +26,12 @@ struct DialogAnswer {
 };
 
 /// Shows a message box and waits for the person's answer. Present blocks for as long as
-/// the box is open, so the plugin calls it on a thread of its own.
+/// the box is open; the plugin calls it on the thread that owns the window (the main
+/// thread), which SDL requires, with the window as the box's parent, or null without one.
 class DialogPresenter {
 public:
     virtual ~DialogPresenter() = default;
-    virtual DialogAnswer Present(const DialogRequest& request) = 0;
+    virtual DialogAnswer Present(const DialogRequest& request, SDL_Window* parent) = 0;
 };
 
 }  // namespace native_plugin

@@ -4,7 +4,7 @@
 
 namespace native_plugin {
 
-DialogAnswer SdlDialogPresenter::Present(const DialogRequest& request) {
+DialogAnswer SdlDialogPresenter::Present(const DialogRequest& request, SDL_Window* parent) {
     if (request.buttons.empty()) return DialogAnswer{std::nullopt, "A message box needs at least one button"};
 
     std::vector<SDL_MessageBoxButtonData> buttons(request.buttons.size());
@@ -17,7 +17,7 @@ DialogAnswer SdlDialogPresenter::Present(const DialogRequest& request) {
     }
     SDL_MessageBoxData data{};
     data.flags = SDL_MESSAGEBOX_INFORMATION;
-    data.window = nullptr;
+    data.window = parent;
     data.title = request.title.c_str();
     data.message = request.message.c_str();
     data.numbuttons = static_cast<int>(buttons.size());

@@ -5,11 +5,11 @@
 namespace native_plugin {
 
 /// The desktop message box: SDL_ShowMessageBox with one button per label, the first
-/// answering Return and the last Escape. Without a display SDL refuses the box, and
-/// Present answers at once with SDL's reason.
+/// answering Return and the last Escape, modal to the parent window when there is one.
+/// Without a display SDL refuses the box, and Present answers at once with SDL's reason.
 class SdlDialogPresenter : public DialogPresenter {
 public:
-    DialogAnswer Present(const DialogRequest& request) override;
+    DialogAnswer Present(const DialogRequest& request, SDL_Window* parent) override;
 };
 
 }  // namespace native_plugin

@@ -85,7 +85,7 @@ JavaResult ToviPluginClass::CallPluginMethod(std::string_view method, const Java
 
 ToviPluginClass::ToviPluginClass(std::shared_ptr<DialogPresenter> presenter) : presenter(std::move(presenter)) {}
 
-ToviPluginClass::~ToviPluginClass() { WaitForDialogs(); }
+ToviPluginClass::~ToviPluginClass() { DropPendingDialogs(); }
 
 JavaResult ToviPluginClass::GetStaticField(std::string_view field) {
     if (field == "mainActivity") return JavaResult{MainActivity(), {}};
@@ -115,48 +115,44 @@ JavaValue ToviPluginClass::MainActivity() const {
 }
 
 void ToviPluginClass::Show(DialogRequest request, std::shared_ptr<android::JavaProxy> callback) {
-    std::shared_ptr<DialogPresenter> shown = presenter;
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    std::thread worker([shown, done, request = std::move(request), callback = std::move(callback)] {
-        struct MarkDone {
-            std::atomic<bool>& flag;
-            ~MarkDone() {
-                // SDL keeps per-thread data (its error text) that it frees by itself only for
-                // threads it made.
-                SDL_TLSCleanup();
-                flag.store(true);
-            }
-        } markDone{*done};
-        DialogAnswer answer = shown->Present(request);
-        if (!answer.Shown()) {
-            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: the alert '%s' could not be shown: %s", TOVI_PLUGIN_CLASS,
-                         request.title.c_str(), answer.error.c_str());
-            return;
-        }
-        if (!answer.button || *answer.button >= request.buttons.size()) return;
-        callback->Invoke("onButtonTapped", JavaArgs{request.buttons[*answer.button]});
-    });
     std::lock_guard lock(mutex);
-    // Boxes that have been answered leave their threads behind; join those as new ones come.
-    for (size_t i = 0; i < dialogs.size();) {
-        if (dialogs[i].done->load()) {
-            dialogs[i].thread.join();
-            dialogs.erase(dialogs.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
-        }
-    }
-    dialogs.push_back(Dialog{std::move(worker), std::move(done)});
+    pending.push_back(Dialog{std::move(request), std::move(callback)});
 }
 
-void ToviPluginClass::WaitForDialogs() {
-    std::vector<Dialog> waiting;
+bool ToviPluginClass::HasPendingDialogs() const {
+    std::lock_guard lock(mutex);
+    return !pending.empty();
+}
+
+void ToviPluginClass::PresentPendingDialogs(SDL_Window* parent) {
+    std::vector<Dialog> shown;
     {
         std::lock_guard lock(mutex);
-        waiting.swap(dialogs);
+        shown.swap(pending);
     }
-    for (auto& d : waiting)
-        if (d.thread.joinable()) d.thread.join();
+    // Not under the lock: a box stays open for as long as the person takes, and an answer
+    // may queue the next box.
+    for (Dialog& dialog : shown) {
+        DialogAnswer answer = presenter->Present(dialog.request, parent);
+        if (!answer.Shown()) {
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: the alert '%s' could not be shown: %s", TOVI_PLUGIN_CLASS,
+                         dialog.request.title.c_str(), answer.error.c_str());
+        } else if (answer.button && *answer.button < dialog.request.buttons.size()) {
+            dialog.callback->Invoke("onButtonTapped", JavaArgs{dialog.request.buttons[*answer.button]});
+        }
+        // Let go of each callback once its box is done, so that its handler is handed back
+        // before the next box opens.
+        dialog.callback.reset();
+    }
+}
+
+size_t ToviPluginClass::DropPendingDialogs() {
+    std::vector<Dialog> dropped;
+    {
+        std::lock_guard lock(mutex);
+        dropped.swap(pending);
+    }
+    return dropped.size();
 }
 
 std::shared_ptr<ToviPluginClass> RegisterToviPlugin(std::shared_ptr<DialogPresenter> presenter) {
@@ -164,6 +160,27 @@ std::shared_ptr<ToviPluginClass> RegisterToviPlugin(std::shared_ptr<DialogPresen
     auto pluginClass = std::make_shared<ToviPluginClass>(std::move(presenter));
     android::JavaRegistry::Instance().Register(pluginClass);
     return pluginClass;
+}
+
+namespace {
+
+std::shared_ptr<ToviPluginClass> Registered() {
+    return std::dynamic_pointer_cast<ToviPluginClass>(android::JavaRegistry::Instance().Find(TOVI_PLUGIN_CLASS));
+}
+
+}  // namespace
+
+bool HasPendingDialogs() {
+    std::shared_ptr<ToviPluginClass> pluginClass = Registered();
+    return pluginClass && pluginClass->HasPendingDialogs();
+}
+
+void PresentPendingDialogs(SDL_Window* parent) {
+    if (std::shared_ptr<ToviPluginClass> pluginClass = Registered()) pluginClass->PresentPendingDialogs(parent);
+}
+
+void DropPendingDialogs() {
+    if (std::shared_ptr<ToviPluginClass> pluginClass = Registered()) pluginClass->DropPendingDialogs();
 }
 
 }  // namespace native_plugin

@@ -4,7 +4,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/android/native_class.h"
@@ -25,11 +24,14 @@ inline constexpr const char* ALERT_VIEW_CALLBACK = "com.tovi.plugin.AlertViewCal
 ///   showConsentDialog(String terms, String privacy, AlertViewCallback)
 ///   showConsentUpdateDialog(String url, String status, AlertViewCallback)
 ///
-/// Each shows a message box through the presenter on a thread of its own, so the game goes
-/// on, and reports the tapped label, unchanged, to the callback's "onButtonTapped" on that
-/// thread. A box that is closed without a choice reports nothing; one that cannot be shown
-/// reports nothing and writes SDL's reason to the platform log (stderr). The class waits for
-/// its open boxes when it is destroyed.
+/// Each queues a message box; any thread may call them. SDL shows a box only on the thread
+/// that owns the window, so the desktop backend shows the queued boxes from its frame loop
+/// (PresentPendingDialogs, the window as their parent, the game paused behind them), and a
+/// headless run or a test with WaitForDialogs. The tapped label is reported, unchanged, to
+/// the callback's "onButtonTapped" on that same thread. A box that is closed without a
+/// choice reports nothing; one that cannot be shown reports nothing and writes SDL's reason
+/// to the platform log (stderr). Boxes never shown when the class goes are dropped: their
+/// callbacks hear nothing.
 class ToviPluginClass : public android::NativeClass, public std::enable_shared_from_this<ToviPluginClass> {
 public:
     explicit ToviPluginClass(std::shared_ptr<DialogPresenter> presenter);
@@ -44,8 +46,18 @@ public:
     int GetInstanceCallCount() const { return getInstanceCalls.load(); }
     /// What "mainActivity" holds.
     android::JavaValue MainActivity() const;
-    /// Waits until every box shown so far has been answered and reported.
-    void WaitForDialogs();
+
+    /// True while boxes wait to be shown.
+    bool HasPendingDialogs() const;
+    /// Shows the boxes queued so far, one after another, on the calling thread, each modal
+    /// to `parent` (null: no parent), and reports each tap before the next box opens. Boxes
+    /// queued meanwhile wait for the next call. Call it on the thread that owns the window.
+    void PresentPendingDialogs(SDL_Window* parent);
+    /// Forgets the boxes not yet shown; their callbacks hear nothing. Returns how many.
+    size_t DropPendingDialogs();
+    /// Shows and answers every box queued so far without a parent window, on the calling
+    /// thread: what headless runs and tests use, having no window whose loop would.
+    void WaitForDialogs() { PresentPendingDialogs(nullptr); }
 
     /// The button labels of the consent alerts.
     static constexpr const char* CONSENT_AGREE = "Agree";
@@ -67,14 +79,21 @@ private:
     android::JavaValue mainActivity;
     android::JavaValue instance;
     struct Dialog {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
+        DialogRequest request;
+        std::shared_ptr<android::JavaProxy> callback;
     };
-    std::vector<Dialog> dialogs;
+    /// Boxes queued and not yet shown, oldest first.
+    std::vector<Dialog> pending;
 };
 
 /// Registers the desktop plugin class with the bridge's registry, replacing any earlier
 /// one, and returns it. Without a presenter the SDL message box is used.
 std::shared_ptr<ToviPluginClass> RegisterToviPlugin(std::shared_ptr<DialogPresenter> presenter = nullptr);
+
+/// The same three for whichever plugin class is registered (nothing when none is), for a
+/// backend's frame loop to call.
+bool HasPendingDialogs();
+void PresentPendingDialogs(SDL_Window* parent);
+void DropPendingDialogs();
 
 }  // namespace native_plugin

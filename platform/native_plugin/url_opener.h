@@ -9,14 +9,16 @@ namespace native_plugin {
 class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
-    /// False when the system could not open it.
-    virtual bool Open(const std::string& url) = 0;
+    /// False, with the reason in `error`, when the system could not open it.
+    virtual bool Open(const std::string& url, std::string& error) = 0;
 };
 
-/// SDL_OpenURL: the desktop's default browser.
+/// SDL_OpenURL: the desktop's default browser. On Linux and the BSDs SDL hands the address
+/// to "xdg-open" from a process it does not wait for, and says it succeeded even when
+/// there is no xdg-open to start; so that is looked for on PATH first.
 class SdlUrlOpener : public UrlOpener {
 public:
-    bool Open(const std::string& url) override;
+    bool Open(const std::string& url, std::string& error) override;
 };
 
 /// The opener in force: SDL's, unless SetUrlOpener replaced it. Main thread only.

@@ -69,6 +69,7 @@ SdlBackend::SdlBackend(engine::Engine& engine, const WindowConfig& config)
 }
 
 SdlBackend::~SdlBackend() {
+    if (modalBoxes_.drop) modalBoxes_.drop();
     audio_.reset();
     drawer_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -90,6 +91,11 @@ int SdlBackend::Run() {
     while (!quit_ && (config_.maxFrames <= 0 || frames < config_.maxFrames)) {
         PollEvents();
         if (quit_) break;
+        // Waiting boxes pause the game as the window going away does, and show once it stands still.
+        if (!paused_ && modalBoxes_.waiting && modalBoxes_.waiting()) {
+            modal_ = true;
+            Pause(true);
+        }
         if (paused_ && engine_.IsPaused()) {
             // The game has had its pause frame; it stands still, silent and undrawn, until
             // the window comes back.
@@ -99,6 +105,12 @@ int SdlBackend::Run() {
             // window uncovers it.
             if (exposed_) Present();
             exposed_ = false;
+            if (modal_) {
+                modal_ = false;
+                if (modalBoxes_.show) modalBoxes_.show(window_);
+                Pause(false);
+                continue;
+            }
             SDL_WaitEventTimeout(nullptr, 100);
             continue;
         }

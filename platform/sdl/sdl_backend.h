@@ -13,10 +13,12 @@
 // - sound: SdlAudio follows the engine's voice list each frame (silent without a device);
 // - mouse, touch (ten fingers), the back key, pause and resume on focus loss, minimise
 //   and background (InputTranslator);
+// - modal message boxes asked for by other code (ModalBoxes), shown between frames;
 // - recording of every input the engine was given, for headless replays;
 // - a clear "no display" error that says how to run headless instead.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,6 +50,17 @@ struct WindowConfig {
     bool record = false;
 };
 
+/// Message boxes that other code asks for, such as the native plugin's alerts. SDL shows a
+/// box only on the thread that made the window, so the loop shows them: when boxes wait,
+/// the game hears a pause and gets its pause frame, then `show` puts them up with the window
+/// as parent while the game stands still, and the game goes on with one nominal step. Boxes
+/// still waiting when the backend closes are dropped before the window goes.
+struct ModalBoxes {
+    std::function<bool()> waiting;
+    std::function<void(SDL_Window* parent)> show;
+    std::function<void()> drop;
+};
+
 /// Owns SDL's video subsystem, the window and its renderer, and runs an engine in them.
 class SdlBackend final : private InputSink {
 public:
@@ -62,6 +75,7 @@ public:
     int Run();
     /// Asks the loop to stop after the current frame.
     void RequestQuit() { quit_ = true; }
+    void SetModalBoxes(ModalBoxes boxes) { modalBoxes_ = std::move(boxes); }
 
     SDL_Window* Window() const { return window_; }
     SDL_Renderer* Renderer() const { return renderer_; }
@@ -93,6 +107,9 @@ private:
     bool paused_ = false;
     /// Part of the window must be drawn again (it was uncovered).
     bool exposed_ = false;
+    ModalBoxes modalBoxes_;
+    /// The pause is for boxes waiting to be shown.
+    bool modal_ = false;
     engine::DrawListBuilder drawList_;
     std::unique_ptr<DrawListRenderer> drawer_;
     std::unique_ptr<SdlAudio> audio_;

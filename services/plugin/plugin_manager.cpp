@@ -12,6 +12,7 @@
 #include "services/plugin/player_info.h"
 #include "services/rate_us/rate_us_dialog.h"
 #include "services/plugin/tovi_plugin_config.h"
+#include "services/plugin/web_address.h"
 
 namespace ToviPlugin {
 
@@ -86,14 +87,14 @@ engine::Canvas* PluginManager::FetchCanvas() const {
 
 bool PluginManager::OpenURL(const std::string& url) {
     engine::Log& log = GetEngine().GetLog();
-    bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-    for (char c : url) web = web && static_cast<unsigned char>(c) > ' ' && c != '\x7f';
-    if (!web) {
-        log.Error("OpenURL: not a web address: " + url);
+    // The address may come from anywhere; it is not quoted until it has passed the check.
+    if (const char* problem = WebAddressProblem(url, WebSchemes::HttpOrHttps)) {
+        log.Error(std::string("OpenURL: not a web address: ") + problem);
         return false;
     }
-    if (!native_plugin::CurrentUrlOpener().Open(url)) {
-        log.Error("OpenURL: the system could not open " + url);
+    std::string error;
+    if (!native_plugin::CurrentUrlOpener().Open(url, error)) {
+        log.Error("OpenURL: the system could not open " + url + ": " + (error.empty() ? "no reason given" : error));
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "platform/engine/core/log.h"
 #include "services/plugin/settings_file.h"
+#include "services/plugin/web_address.h"
 
 namespace ToviPlugin {
 
@@ -16,17 +17,6 @@ bool IsAnalyticsKey(const std::string& key) {
     if (key.size() != ToviPluginConfig::ANALYTICS_KEY_LENGTH) return false;
     for (char c : key)
         if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-    return true;
-}
-
-bool IsHttpsAddress(const std::string& address) {
-    constexpr std::string_view SCHEME = "https://";
-    if (address.size() <= SCHEME.size() || address.compare(0, SCHEME.size(), SCHEME) != 0) return false;
-    // A host must follow, and nothing that could end the address early.
-    char first = address[SCHEME.size()];
-    if (first == '/' || first == '?' || first == '#' || first == '@') return false;
-    for (char c : address)
-        if (static_cast<unsigned char>(c) <= ' ' || c == '\x7f') return false;
     return true;
 }
 
@@ -52,8 +42,8 @@ ToviPluginConfig ToviPluginConfig::Load(engine::Resources& resources, engine::Lo
         std::optional<std::string> value = file->Get(name);
         if (!value) {
             log.Error("Settings file " + file->Path() + " /" + name + ": missing");
-        } else if (!IsHttpsAddress(*value)) {
-            log.Error("Settings file " + file->Path() + " /" + name + ": must be an https address");
+        } else if (const char* problem = WebAddressProblem(*value, WebSchemes::HttpsOnly)) {
+            log.Error("Settings file " + file->Path() + " /" + name + ": must be an https address (" + problem + ")");
         } else {
             out = *value;
         }

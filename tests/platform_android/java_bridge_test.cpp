@@ -86,67 +86,153 @@ TEST(ToviPluginNative, GetInstanceHandsOutOneObjectAndMainActivityKeepsWhatItIsG
     EXPECT_EQ(std::get<std::string>(handle.GetStatic("mainActivity").value), "activity");
 }
 
-TEST(ToviPluginNative, ShowDialogReportsTheTappedLabelFromItsOwnThread) {
-    RegisteredPlugin native;
-    auto& person = native.person;
-    auto& pluginClass = native.pluginClass;
-    auto plugin = android::AsObject(JavaClass(native_plugin::TOVI_PLUGIN_CLASS).CallStatic("getInstance"));
-    auto callback = std::make_shared<RecordingCallback>();
-
-    JavaResult shown = plugin->Call("showDialog", {std::vector<std::string>{"Title", "Message", "Yes", "No"}, callback});
-    ASSERT_TRUE(shown.Ok()) << shown.error;
-    native_plugin::DialogRequest request = person->WaitForRequest();
-    EXPECT_EQ(request.title, "Title");
-    EXPECT_EQ(request.message, "Message");
-    EXPECT_EQ(request.buttons, (std::vector<std::string>{"Yes", "No"}));
-    EXPECT_TRUE(callback->Calls().empty()) << "nothing is reported before the person taps";
-
-    person->Tap("No");
-    pluginClass->WaitForDialogs();
-    EXPECT_EQ(callback->Calls(), std::vector<std::string>{"onButtonTapped:No"});
-    EXPECT_NE(callback->thread, std::this_thread::get_id());
+std::shared_ptr<android::JavaObject> PluginObject() {
+    return android::AsObject(JavaClass(native_plugin::TOVI_PLUGIN_CLASS).CallStatic("getInstance"));
 }
 
-TEST(ToviPluginNative, ABoxClosedWithoutAChoiceReportsNothing) {
+// Stands for a window: the presenter only passes it on.
+SDL_Window* FakeWindow() {
+    static int window = 0;
+    return reinterpret_cast<SDL_Window*>(&window);
+}
+
+TEST(ToviPluginNative, AnAlertWaitsUntilShownOnTheCallingThreadWithItsParentAndReportsTheTapThere) {
     RegisteredPlugin native;
     auto& person = native.person;
     auto& pluginClass = native.pluginClass;
-    auto plugin = android::AsObject(JavaClass(native_plugin::TOVI_PLUGIN_CLASS).CallStatic("getInstance"));
     auto callback = std::make_shared<RecordingCallback>();
-    ASSERT_TRUE(plugin->Call("showDialog", {std::vector<std::string>{"T", "M", "OK"}, callback}).Ok());
-    person->WaitForRequest();
-    person->Close();
-    pluginClass->WaitForDialogs();
+
+    JavaResult shown =
+        PluginObject()->Call("showDialog", {std::vector<std::string>{"Title", "Message", "Yes", "No"}, callback});
+    ASSERT_TRUE(shown.Ok()) << shown.error;
+    EXPECT_EQ(person->RequestCount(), 0u) << "queued, not shown from inside the call";
+    EXPECT_TRUE(pluginClass->HasPendingDialogs());
+
+    person->Tap("No");
+    pluginClass->PresentPendingDialogs(FakeWindow());
+    EXPECT_FALSE(pluginClass->HasPendingDialogs());
+    testing_support::PersonPresenter::Shown box = person->Box(1);
+    EXPECT_EQ(box.request.title, "Title");
+    EXPECT_EQ(box.request.message, "Message");
+    EXPECT_EQ(box.request.buttons, (std::vector<std::string>{"Yes", "No"}));
+    EXPECT_EQ(box.parent, FakeWindow());
+    EXPECT_EQ(box.thread, std::this_thread::get_id());
+    EXPECT_EQ(callback->Calls(), std::vector<std::string>{"onButtonTapped:No"});
+    EXPECT_EQ(callback->thread, std::this_thread::get_id());
+
+    pluginClass->PresentPendingDialogs(FakeWindow());
+    EXPECT_EQ(person->RequestCount(), 1u) << "a box is shown once";
+}
+
+TEST(ToviPluginNative, ABoxClosedWithoutAChoiceReportsNothingAndWaitForDialogsShowsWithoutParent) {
+    RegisteredPlugin native;
+    auto callback = std::make_shared<RecordingCallback>();
+    ASSERT_TRUE(PluginObject()->Call("showDialog", {std::vector<std::string>{"T", "M", "OK"}, callback}).Ok());
+    native.person->Close();
+    native.pluginClass->WaitForDialogs();
+    ASSERT_EQ(native.person->RequestCount(), 1u);
+    EXPECT_EQ(native.person->Box(1).parent, nullptr);
     EXPECT_TRUE(callback->Calls().empty());
 }
 
 TEST(ToviPluginNative, ConsentAlertsOfferTheirButtonsAndNameBothAddresses) {
     RegisteredPlugin native;
     auto& person = native.person;
-    auto& pluginClass = native.pluginClass;
-    auto plugin = android::AsObject(JavaClass(native_plugin::TOVI_PLUGIN_CLASS).CallStatic("getInstance"));
+    auto plugin = PluginObject();
     auto callback = std::make_shared<RecordingCallback>();
 
     ASSERT_TRUE(plugin->Call("showConsentDialog", {std::string("https://t.example"), std::string("https://p.example"),
                                                    callback})
                     .Ok());
-    auto consent = person->WaitForRequest(1);
-    EXPECT_NE(consent.message.find("https://t.example"), std::string::npos);
-    EXPECT_LT(consent.message.find("https://t.example"), consent.message.find("https://p.example"));
-    EXPECT_EQ(consent.buttons, (std::vector<std::string>{"Agree", "Disagree"}));
-    person->Tap("Agree");
-
     ASSERT_TRUE(
         plugin->Call("showConsentUpdateDialog", {std::string("https://u.example"), std::string("updated"), callback})
             .Ok());
-    auto update = person->WaitForRequest(2);
-    EXPECT_NE(update.message.find("updated"), std::string::npos);
+    person->Tap("Agree");
     person->Tap("OK");
-    pluginClass->WaitForDialogs();
-    // Each box reports from its own thread: the two may arrive in either order.
-    std::vector<std::string> calls = callback->Calls();
-    std::sort(calls.begin(), calls.end());
-    EXPECT_EQ(calls, (std::vector<std::string>{"onButtonTapped:Agree", "onButtonTapped:OK"}));
+    native.pluginClass->WaitForDialogs();
+
+    auto consent = person->Request(1);
+    EXPECT_NE(consent.message.find("https://t.example"), std::string::npos);
+    EXPECT_LT(consent.message.find("https://t.example"), consent.message.find("https://p.example"));
+    EXPECT_EQ(consent.buttons, (std::vector<std::string>{"Agree", "Disagree"}));
+    auto update = person->Request(2);
+    EXPECT_NE(update.message.find("updated"), std::string::npos);
+    EXPECT_NE(update.message.find("https://u.example"), std::string::npos);
+    EXPECT_EQ(update.buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(callback->Calls(), (std::vector<std::string>{"onButtonTapped:Agree", "onButtonTapped:OK"}))
+        << "boxes are shown, and answered, in the order they were asked for";
+}
+
+/// Asks for another box from inside its answer, as a handler that follows one question
+/// with the next would.
+class AskingAgainCallback : public RecordingCallback {
+public:
+    JavaResult Invoke(std::string_view method, const JavaArgs& args) override {
+        RecordingCallback::Invoke(method, args);
+        if (asks-- > 0) return PluginObject()->Call("showDialog", {std::vector<std::string>{"Again", "M", "OK"}, next});
+        return {};
+    }
+    int asks = 1;
+    std::shared_ptr<RecordingCallback> next = std::make_shared<RecordingCallback>();
+};
+
+TEST(ToviPluginNative, ABoxAskedForWhileBoxesAreShownWaitsForTheNextTurn) {
+    RegisteredPlugin native;
+    auto callback = std::make_shared<AskingAgainCallback>();
+    ASSERT_TRUE(PluginObject()->Call("showDialog", {std::vector<std::string>{"First", "M", "OK"}, callback}).Ok());
+    native.person->Tap("OK");
+    native.person->Tap("OK");
+    native.pluginClass->WaitForDialogs();
+    EXPECT_EQ(native.person->RequestCount(), 1u);
+    EXPECT_TRUE(native.pluginClass->HasPendingDialogs());
+    native.pluginClass->WaitForDialogs();
+    ASSERT_EQ(native.person->RequestCount(), 2u);
+    EXPECT_EQ(native.person->Request(2).title, "Again");
+    EXPECT_EQ(callback->next->Calls(), std::vector<std::string>{"onButtonTapped:OK"});
+}
+
+TEST(ToviPluginNative, AlertsAskedForOnOtherThreadsAreAllShownOnTheThreadThatShowsThem) {
+    RegisteredPlugin native;
+    constexpr int THREADS = 4, EACH = 25;
+    auto callback = std::make_shared<RecordingCallback>();
+    std::vector<std::thread> askers;
+    for (int t = 0; t < THREADS; ++t) {
+        askers.emplace_back([&] {
+            auto plugin = PluginObject();
+            for (int i = 0; i < EACH; ++i) plugin->Call("showDialog", {std::vector<std::string>{"T", "M", "OK"}, callback});
+        });
+    }
+    for (auto& asker : askers) asker.join();
+    for (int i = 0; i < THREADS * EACH; ++i) native.person->Tap("OK");
+    native.pluginClass->WaitForDialogs();
+    ASSERT_EQ(native.person->RequestCount(), static_cast<size_t>(THREADS * EACH));
+    for (size_t i = 1; i <= native.person->RequestCount(); ++i)
+        EXPECT_EQ(native.person->Box(i).thread, std::this_thread::get_id());
+    EXPECT_EQ(callback->Calls().size(), static_cast<size_t>(THREADS * EACH));
+}
+
+TEST(ToviPluginNative, TheFreeFunctionsReachWhicheverPluginIsRegisteredAndNothingWithoutOne) {
+    {
+        RegisteredPlugin native;
+        auto callback = std::make_shared<RecordingCallback>();
+        EXPECT_FALSE(native_plugin::HasPendingDialogs());
+        ASSERT_TRUE(PluginObject()->Call("showDialog", {std::vector<std::string>{"T", "M", "OK"}, callback}).Ok());
+        EXPECT_TRUE(native_plugin::HasPendingDialogs());
+        native.person->Tap("OK");
+        native_plugin::PresentPendingDialogs(FakeWindow());
+        EXPECT_FALSE(native_plugin::HasPendingDialogs());
+        EXPECT_EQ(native.person->Box(1).parent, FakeWindow());
+        EXPECT_EQ(callback->Calls(), std::vector<std::string>{"onButtonTapped:OK"});
+
+        ASSERT_TRUE(PluginObject()->Call("showDialog", {std::vector<std::string>{"T", "M", "OK"}, callback}).Ok());
+        native_plugin::DropPendingDialogs();
+        EXPECT_FALSE(native_plugin::HasPendingDialogs());
+        native_plugin::PresentPendingDialogs(FakeWindow());
+        EXPECT_EQ(native.person->RequestCount(), 1u) << "a dropped box is never shown";
+    }
+    EXPECT_FALSE(native_plugin::HasPendingDialogs());
+    native_plugin::PresentPendingDialogs(nullptr);
+    native_plugin::DropPendingDialogs();
 }
 
 TEST(ToviPluginNative, CallsWithWrongArgumentsOrUnknownMethodsAreRefused) {
@@ -170,34 +256,38 @@ TEST(ToviPluginNative, CallsWithWrongArgumentsOrUnknownMethodsAreRefused) {
     EXPECT_EQ(person->RequestCount(), 0u);
 }
 
-/// A box whose answer makes the plugin open another class, as a plugin calling back into
-/// the bridge from its own thread would.
-class LookingUpPresenter : public testing_support::PersonPresenter {
+/// A callback that opens a class when it is let go, as a game-side callback handing its
+/// handler back through the bridge would.
+class LookingUpCallback : public RecordingCallback {
 public:
-    native_plugin::DialogAnswer Present(const native_plugin::DialogRequest& request) override {
-        native_plugin::DialogAnswer answer = PersonPresenter::Present(request);
-        foundPlayer = JavaClass(android::GAME_PLAYER_CLASS).IsValid();
-        return answer;
+    explicit LookingUpCallback(std::atomic<int>* foundPlayer) : foundPlayer(foundPlayer) {}
+    ~LookingUpCallback() override {
+        if (JavaClass(android::GAME_PLAYER_CLASS).IsValid()) foundPlayer->fetch_add(1);
     }
-    std::atomic<bool> foundPlayer{false};
+    std::atomic<int>* foundPlayer;
 };
 
-// Forgetting a class waits for its open boxes; the registry must stay usable meanwhile.
-TEST(JavaBridge, UnregisteringAPluginWithABoxOpenLeavesTheRegistryToItsThreads) {
-    auto person = std::make_shared<LookingUpPresenter>();
-    native_plugin::RegisterToviPlugin(person);
-    auto plugin = android::AsObject(JavaClass(native_plugin::TOVI_PLUGIN_CLASS).CallStatic("getInstance"));
-    ASSERT_TRUE(plugin->Call("showDialog", {std::vector<std::string>{"T", "M", "OK"}, std::make_shared<RecordingCallback>()}).Ok());
-    plugin.reset();
-    person->WaitForRequest();
-    // The answer comes while Unregister is waiting for the box.
-    std::thread answer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        person->Tap("OK");
-    });
+// The game may end with boxes asked for and not yet shown. They are dropped, never shown
+// and never answered, their callbacks let go; forgetting the class does not wait for anyone.
+TEST(JavaBridge, UnregisteringAPluginWithBoxesWaitingDropsThemAndLeavesTheRegistryUsable) {
+    auto person = std::make_shared<testing_support::PersonPresenter>();
+    std::weak_ptr<native_plugin::ToviPluginClass> pluginClass = native_plugin::RegisterToviPlugin(person);
+    std::atomic<int> foundPlayer{0};
+    std::weak_ptr<RecordingCallback> callback;
+    {
+        auto plugin = PluginObject();
+        for (int i = 0; i < 2; ++i) {
+            auto made = std::make_shared<LookingUpCallback>(&foundPlayer);
+            callback = made;
+            ASSERT_TRUE(plugin->Call("showDialog", {std::vector<std::string>{"T", "M", "OK"}, made}).Ok());
+        }
+    }
+    person->Tap("OK");
     EXPECT_TRUE(android::JavaRegistry::Instance().Unregister(native_plugin::TOVI_PLUGIN_CLASS));
-    answer.join();
-    EXPECT_TRUE(person->foundPlayer);
+    EXPECT_TRUE(pluginClass.expired());
+    EXPECT_TRUE(callback.expired());
+    EXPECT_EQ(foundPlayer.load(), 2) << "the callbacks were let go after the registry's lock";
+    EXPECT_EQ(person->RequestCount(), 0u);
     EXPECT_FALSE(JavaClass(native_plugin::TOVI_PLUGIN_CLASS).IsValid());
 }
 
@@ -207,12 +297,12 @@ TEST(SdlDialogPresenter, WithoutADisplayReportsFailureAndReturns) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     native_plugin::SdlDialogPresenter presenter;
-    native_plugin::DialogAnswer answer = presenter.Present({"Title", "Message", {"Yes", "No"}});
+    native_plugin::DialogAnswer answer = presenter.Present({"Title", "Message", {"Yes", "No"}}, nullptr);
     EXPECT_FALSE(answer.Shown());
     EXPECT_FALSE(answer.error.empty());
     EXPECT_FALSE(answer.button.has_value());
 
-    EXPECT_FALSE(presenter.Present({"Title", "Message", {}}).Shown()) << "a box needs a button";
+    EXPECT_FALSE(presenter.Present({"Title", "Message", {}}, nullptr).Shown()) << "a box needs a button";
 }
 
 TEST(SdlDialogPresenter, ThroughThePluginAFailedBoxReportsNoTap) {

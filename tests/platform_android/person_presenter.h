@@ -1,68 +1,70 @@
 #pragma once
 
-#include <condition_variable>
+#include <gtest/gtest.h>
+
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/native_plugin/dialog_presenter.h"
 
 namespace testing_support {
 
-/// A message box that a test answers the way a person would: Present blocks on the
-/// plugin's thread until the test taps a label (or closes the box) from its own thread.
+/// A message box that a test answers the way a person would, decided beforehand: the
+/// boxes take the planned answers (Tap a label, Close) in the order they are shown; a box
+/// shown when no answer is left is closed. Present returns at once, on whichever thread
+/// shows the boxes, and notes that thread and the parent window of each box.
 class PersonPresenter : public native_plugin::DialogPresenter {
 public:
-    native_plugin::DialogAnswer Present(const native_plugin::DialogRequest& request) override {
-        std::unique_lock lock(mutex);
-        const size_t index = requests.size();
-        requests.push_back(request);
-        changed.notify_all();
-        // The person answers the boxes in the order they appeared.
-        changed.wait(lock, [&] { return index < decisions.size() || leaving; });
-        if (index >= decisions.size()) return {};
-        const std::optional<std::string> label = decisions[index];
+    struct Shown {
+        native_plugin::DialogRequest request;
+        SDL_Window* parent = nullptr;
+        std::thread::id thread;
+    };
+
+    native_plugin::DialogAnswer Present(const native_plugin::DialogRequest& request, SDL_Window* parent) override {
+        std::lock_guard lock(mutex);
+        shown.push_back({request, parent, std::this_thread::get_id()});
+        if (nextDecision >= decisions.size()) return {};
+        const std::optional<std::string> label = decisions[nextDecision++];
         if (!label) return {};
         for (size_t i = 0; i < request.buttons.size(); ++i)
             if (request.buttons[i] == *label) return native_plugin::DialogAnswer{i, {}};
         return {};
     }
 
-    /// Waits until `count` boxes have been shown and returns the last one.
-    native_plugin::DialogRequest WaitForRequest(size_t count = 1) {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return requests.size() >= count; });
-        return requests[count - 1];
-    }
-    /// The person taps the button with this label on the oldest box not yet answered.
+    /// The person will tap the button with this label on the next box without an answer.
     void Tap(std::string label) { Decide(std::move(label)); }
-    /// The person closes the oldest open box without choosing.
+    /// The person will close the next box without an answer, choosing nothing.
     void Close() { Decide(std::nullopt); }
-    /// The person closes every box without an answer yet, and any that opens later.
-    void CloseAll() {
-        std::lock_guard lock(mutex);
-        leaving = true;
-        changed.notify_all();
-    }
 
+    /// The `count`th box shown (1 is the first); the test fails when fewer were shown.
+    native_plugin::DialogRequest Request(size_t count = 1) { return Box(count).request; }
+    Shown Box(size_t count = 1) {
+        std::lock_guard lock(mutex);
+        if (count == 0 || count > shown.size()) {
+            ADD_FAILURE() << "box " << count << " asked for, " << shown.size() << " shown";
+            return {};
+        }
+        return shown[count - 1];
+    }
     size_t RequestCount() {
         std::lock_guard lock(mutex);
-        return requests.size();
+        return shown.size();
     }
 
 private:
     void Decide(std::optional<std::string> label) {
         std::lock_guard lock(mutex);
         decisions.push_back(std::move(label));
-        changed.notify_all();
     }
 
     std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<native_plugin::DialogRequest> requests;
+    std::vector<Shown> shown;
     std::vector<std::optional<std::string>> decisions;
-    bool leaving = false;
+    size_t nextDecision = 0;
 };
 
 }  // namespace testing_support

@@ -9,14 +9,12 @@
 namespace testing_support {
 
 /// The desktop native plugin answered by a person, registered for the life of the object.
-/// At the end the person closes whatever box is still open, so that a test that stops
-/// part-way fails instead of waiting for an answer forever.
+/// Boxes a test leaves unshown are dropped at the end.
 class RegisteredPlugin {
 public:
     RegisteredPlugin() : pluginClass(native_plugin::RegisterToviPlugin(person)) {}
     ~RegisteredPlugin() {
-        person->CloseAll();
-        pluginClass->WaitForDialogs();
+        pluginClass->DropPendingDialogs();
         android::JavaRegistry::Instance().Unregister(native_plugin::TOVI_PLUGIN_CLASS);
     }
     RegisteredPlugin(const RegisteredPlugin&) = delete;

@@ -174,7 +174,6 @@ TEST(PluginManager, AFullStartLogsNoAnalyticsKey) {
         testing_support::NativePlugin native;
         PluginManager* plugin = PluginManager::Instance(run.engine);
         plugin->ui()->showDialog("Title", "Do you want to exit?", {"Yes", "No"}, [](const std::string&) {});
-        native.person->WaitForRequest();
         native.person->Tap("No");
         native.pluginClass->WaitForDialogs();
         run.backend.RunFrames(3);

@@ -51,6 +51,8 @@ TEST(ToviPluginConfig, MalformedValuesAreLeftEmptyAndNamedButNeverQuoted) {
         {"VERSION_URL", "https:///versionInfo.txt"},
         {"APP_STORE_URL", "https://store.example/app?id=x y"},
         {"SERVER_URL", "ftp://plugin.tovi.example"},
+        {"SERVER_URL", "https://@evil.example"},
+        {"PRIVACY_POLICY_URL", "https://:443/privacy"},
     };
     for (const Case& c : cases) {
         TestFolder folder;

@@ -52,14 +52,13 @@ TEST_F(Dialogs, AnAlertWithoutButtonsIsLoggedAndReachesNothing) {
 TEST_F(Dialogs, TheAlertPassesTitleMessageAndLabelsInOrderAndTheTapReachesTheHandlerOnTheMainThread) {
     Handled handled;
     ui->showDialog("Monster Police Station", "Do you want to exit?", {"Yes", "No"}, handled.Handler());
-    native_plugin::DialogRequest request = native.person->WaitForRequest();
+    native.person->Tap("No");
+    native.pluginClass->WaitForDialogs();
+    native_plugin::DialogRequest request = native.person->Request();
     EXPECT_EQ(request.title, "Monster Police Station");
     EXPECT_EQ(request.message, "Do you want to exit?");
     EXPECT_EQ(request.buttons, (std::vector<std::string>{"Yes", "No"}));
-
-    native.person->Tap("No");
-    native.pluginClass->WaitForDialogs();
-    EXPECT_TRUE(handled.labels.empty()) << "the tap waits for the main thread's frame";
+    EXPECT_TRUE(handled.labels.empty()) << "the tap waits for the plugin manager's frame";
     run.backend.RunFrame();
     EXPECT_EQ(handled.labels, std::vector<std::string>{"No"});
     EXPECT_EQ(handled.thread, std::this_thread::get_id());
@@ -72,18 +71,15 @@ TEST_F(Dialogs, GetInstanceIsCalledOnceForAllTheDialogsOfARun) {
     Handled handled;
     for (int i = 0; i < 3; ++i) {
         ui->showDialog("T", "M", {"OK"}, handled.Handler());
-        native.person->WaitForRequest(static_cast<size_t>(i + 1));
         native.person->Tap("OK");
+        native.pluginClass->WaitForDialogs();
     }
     ui->showConsentDialog("https://terms.example", "https://privacy.example", handled.Handler());
-    native.person->WaitForRequest(4);
     native.person->Tap("Agree");
     native.pluginClass->WaitForDialogs();
     run.backend.RunFrame();
     EXPECT_EQ(native.pluginClass->GetInstanceCallCount(), 1);
-    // Each box reports from its own thread, so the four taps may arrive in any order.
-    std::sort(handled.labels.begin(), handled.labels.end());
-    EXPECT_EQ(handled.labels, (std::vector<std::string>{"Agree", "OK", "OK", "OK"}));
+    EXPECT_EQ(handled.labels, (std::vector<std::string>{"OK", "OK", "OK", "Agree"}));
 
     android::JavaValue mainActivity = native.pluginClass->MainActivity();
     auto activity = std::get_if<std::shared_ptr<android::JavaObject>>(&mainActivity);
@@ -123,48 +119,38 @@ TEST_F(Dialogs, ConsentAlertsWithoutTheirArgumentsAreLoggedAndNotShown) {
 TEST_F(Dialogs, TheConsentUpdateAlertReportsItsButton) {
     Handled handled;
     ui->showConsentUpdateDialog("https://consent.example", "personalised adverts off", handled.Handler());
-    auto request = native.person->WaitForRequest();
-    EXPECT_NE(request.message.find("personalised adverts off"), std::string::npos);
     native.person->Tap("OK");
     native.pluginClass->WaitForDialogs();
+    EXPECT_NE(native.person->Request().message.find("personalised adverts off"), std::string::npos);
     run.backend.RunFrame();
     EXPECT_EQ(handled.labels, std::vector<std::string>{"OK"});
 }
 
-// Taps arrive on the plugin's threads while the main thread runs its frames and takes them.
-TEST_F(Dialogs, TapsThatArriveWhileFramesRunEachReachTheirHandlerOnceOnTheMainThread) {
+// Many boxes open at once, shown one after another between two frames: each answer
+// reaches its own handler once, in the plugin manager's next frame, on the main thread.
+TEST_F(Dialogs, BoxesShownTogetherEachReachTheirHandlerOnceOnTheMainThread) {
     constexpr int BOXES = 24;
     std::vector<std::string> labels;
     bool offMainThread = false;
     for (int i = 0; i < BOXES; ++i) {
         std::string label = "Button " + std::to_string(i);
-        ui->showDialog("T", "M", {label}, [&, label](const std::string& tapped) {
+        ui->showDialog("T", "M", {"Other", label}, [&, label](const std::string& tapped) {
             offMainThread = offMainThread || std::this_thread::get_id() != mainThread;
             labels.push_back(tapped == label ? tapped : "wrong handler for " + tapped);
         });
-        native.person->WaitForRequest(static_cast<size_t>(i + 1));
-    }
-    for (int i = 0; i < BOXES; ++i) {
-        native.person->Tap("Button " + std::to_string(i));
-        run.backend.RunFrame();
-    }
-    // The plugin's threads post in their own time: give them a moment between frames.
-    for (int frame = 0; frame < 5000 && labels.size() < static_cast<size_t>(BOXES); ++frame) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        run.backend.RunFrame();
+        native.person->Tap(label);
     }
     native.pluginClass->WaitForDialogs();
+    EXPECT_TRUE(labels.empty());
     run.backend.RunFrames(2);
-    std::sort(labels.begin(), labels.end());
     std::vector<std::string> expected;
     for (int i = 0; i < BOXES; ++i) expected.push_back("Button " + std::to_string(i));
-    std::sort(expected.begin(), expected.end());
     EXPECT_EQ(labels, expected);
     EXPECT_FALSE(offMainThread);
 }
 
-// A handler's captures belong to the game. The plugin lets go of its callback on its own
-// thread, answered or not; the handler must still be destroyed on the main thread.
+// A handler's captures belong to the game. The plugin lets go of its callback when its box
+// is done, answered or not; the handler must be destroyed in the game's own frame.
 TEST_F(Dialogs, AHandlerIsDestroyedOnTheMainThreadWhetherItsBoxWasAnsweredOrClosed) {
     struct Probe {
         explicit Probe(std::thread::id* diedOn) : diedOn(diedOn) {}
@@ -179,12 +165,12 @@ TEST_F(Dialogs, AHandlerIsDestroyedOnTheMainThreadWhetherItsBoxWasAnsweredOrClos
             auto probe = std::make_shared<Probe>(&diedOn);
             ui->showDialog("T", "M", {"OK"}, [probe, &called](const std::string&) { called = true; });
         }
-        native.person->WaitForRequest(++boxes);
         if (answered)
             native.person->Tap("OK");
         else
             native.person->Close();
         native.pluginClass->WaitForDialogs();
+        EXPECT_EQ(native.person->RequestCount(), ++boxes);
         run.backend.RunFrames(2);
         EXPECT_EQ(called, answered);
         EXPECT_EQ(diedOn, std::this_thread::get_id()) << (answered ? "answered" : "closed");
@@ -226,15 +212,12 @@ TEST(DialogsAtShutdown, AnAnswerThatComesAfterTheGameHasEndedReachesNothing) {
             GameRun run(folder);
             PluginManager::Instance(run.engine)->ui()->showDialog("T", "Do you want to exit?", {"Yes", "No"},
                                                                    [&](const std::string&) { called = true; });
-            native.person->WaitForRequest();
-            if (tapFirst) {
-                native.person->Tap("Yes");
-                native.pluginClass->WaitForDialogs();
-            }
+            native.person->Tap("Yes");
+            if (tapFirst) native.pluginClass->WaitForDialogs();
         }
         EXPECT_EQ(PluginManager::Existing(), nullptr);
-        if (!tapFirst) native.person->Tap("Yes");
         native.pluginClass->WaitForDialogs();
+        EXPECT_EQ(native.person->RequestCount(), 1u);
         EXPECT_FALSE(called) << (tapFirst ? "tapped before the end" : "tapped after the end");
     }
 }
