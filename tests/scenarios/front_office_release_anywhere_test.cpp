@@ -1,6 +1,7 @@
 #include <cmath>
 #include <string>
 
+#include "tests/case_name.h"
 #include "tests/scenarios/front_office_fixture.h"
 
 // A finger or a mouse can be let go anywhere, also off the window: a mouse dragged above it,
@@ -132,6 +133,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ReleaseCase{"below_and_right", {7000, -300}, Rest::OnTheBottom},
                       ReleaseCase{"inside_on_the_floor", {900, 150}, Rest::WhereLetGo},
                       ReleaseCase{"inside_in_the_air", {1200, 700}, Rest::WhereLetGo}),
-    [](const auto& info) { return std::string(info.param.name); });
+    tests::CaseName());
 
 }  // namespace
