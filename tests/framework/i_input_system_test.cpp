@@ -45,6 +45,31 @@ TEST_F(InputSystemTest, PointerDownGoesNearestFirstAndEndsWithTheScrollingView) 
     EXPECT_EQ(Input().GetPointerEventListener(2), &View());
 }
 
+TEST_F(InputSystemTest, ADownThroughTheRoomCameraTakesItsListenersFromTheHitsItCarries) {
+    RecordingListener* far = AddListener("Far", {6, 1, 1});
+    RecordingListener* off = AddListener("Off", {4, 1, 1});
+    Start();
+    off->TouchCollider()->GetNode()->SetLayer(0);  // no longer a touch layer
+    // Hits that the point (empty space at x -5) does not have: only a carried list names them.
+    engine::BoxCollider* hits[] = {off->TouchCollider(), far->TouchCollider()};
+    engine::PointerEventData data;
+    data.pointerId = 0;
+    data.position = Screen({-5, 1});
+    data.camera = room->Camera();
+    data.worldPosition = {-5, 1};
+    data.hits = engine::ColliderSpan(hits, 2);
+    EXPECT_EQ(Input().OnPointerDown(data), far);
+    EXPECT_EQ(journal, (Journal{"down Far 0"})) << "a hit off the touch layer is passed over";
+    EXPECT_NEAR(Input().GetPointerRecord(0)->startWorldPos.x, -5.0f, 1e-4f);
+
+    // Without the room's camera the hits may be another point's: the room asks its own.
+    journal.clear();
+    data.pointerId = 1;
+    data.camera = nullptr;
+    EXPECT_EQ(Input().OnPointerDown(data), &View());
+    EXPECT_TRUE(journal.empty());
+}
+
 TEST_F(InputSystemTest, DragGoesToTheHolderAndPassesOnWhenItLetsGo) {
     RecordingListener* cup = AddListener("Cup", {2, 1, 1});
     RecordingListener* tray = AddListener("Tray", {4, 1, 1});
