@@ -177,7 +177,11 @@ void EventSystem::SetWorld(PointerEventData& data, const Press& press, Vector2 p
 EventSystem::Target EventSystem::FindTarget(Vector2 screenPosition, std::vector<BoxCollider*>& hits) {
     hits.clear();
     for (size_t i = 0; i < raycasters_.size(); ++i)
-        if (Node* hit = raycasters_[i].raycaster->RaycastPointer(screenPosition)) return {HandlerNode(hit)};
+        if (Node* hit = raycasters_[i].raycaster->RaycastPointer(screenPosition)) {
+            Target target;
+            target.node = HandlerNode(hit);
+            return target;
+        }
 
     GetCameras(cameraScratch_);
     Physics2D& physics = engine_.Physics();
