@@ -143,7 +143,7 @@ IObject* IObject::OnPointerDrag(Vector2 worldPoint, int32_t pointerId) {
     if (pointerId != draggingPointerId) return nullptr;
     touchPoint = worldPoint;
     if (auto* room = GetISystem())
-        if (auto* input = room->InputSystem()) input->AutoScroll();
+        if (auto* input = room->InputSystem()) input->AutoScroll(pointerId);
     return this;
 }
 

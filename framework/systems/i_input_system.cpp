@@ -1,6 +1,7 @@
 #include "framework/systems/i_input_system.h"
 
 #include <algorithm>
+#include <string>
 
 #include "framework/entities/i_object.h"
 #include "framework/entities/layer.h"
@@ -11,6 +12,7 @@
 #include "platform/engine/physics/box_collider.h"
 #include "platform/engine/core/camera.h"
 #include "platform/engine/core/engine.h"
+#include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/physics/physics_2d.h"
 
@@ -18,40 +20,93 @@ namespace Core::Systems {
 
 using Enitites::IObject;
 
+namespace {
+
+/// The slot a pointer has of its own: the mouse's first, then fingers 0 to 9; -1 for none.
+int OwnSlot(int32_t pointerId) {
+    if (pointerId < 0) return 0;
+    if (pointerId < IInputSystem::POINTER_SLOTS - 1) return pointerId + 1;
+    return -1;
+}
+
+bool OnLayers(const engine::BoxCollider& collider, uint32_t mask) {
+    const int layer = collider.GetNode()->Layer();
+    return layer >= 0 && layer < engine::Engine::LAYER_COUNT && (mask & (1u << static_cast<uint32_t>(layer))) != 0;
+}
+
+}  // namespace
+
 IInputSystem::IInputSystem(InteractiveSystem& room)
     : iSystem(room), listeners(room.touchColliders), camera(room.Camera()) {}
 
-int IInputSystem::Slot(int32_t pointerId) { return std::clamp<int32_t>(pointerId, 0, POINTER_SLOTS - 1); }
-
-engine::Vector2 IInputSystem::WorldPoint(engine::Vector2 screenPosition) const {
+engine::Vector2 IInputSystem::WorldPoint(const engine::PointerEventData& eventData) const {
     engine::Camera* cam = camera.Get();
-    if (!cam) return screenPosition;
-    return cam->ScreenToWorldPoint({screenPosition.x, screenPosition.y, 0.0f}).XY();
+    if (!cam) return eventData.position;
+    if (eventData.camera == cam) return eventData.worldPosition;
+    return cam->ScreenToWorldPoint({eventData.position.x, eventData.position.y, 0.0f}).XY();
+}
+
+// --- slots ------------------------------------------------------------------------------
+
+int IInputSystem::FindSlot(int32_t pointerId) const {
+    for (int slot = 0; slot < POINTER_SLOTS; ++slot)
+        if (pointerRecords[slot] && pointerRecords[slot]->eventData.pointerId == pointerId) return slot;
+    return -1;
+}
+
+int IInputSystem::TakeSlot(int32_t pointerId) const {
+    if (int own = FindSlot(pointerId); own >= 0) return own;
+    // A slot is free unless another pointer, still down, holds a listener through it or is
+    // being offered.
+    auto isFree = [this](int slot) {
+        const std::optional<PointerRecord>& record = pointerRecords[slot];
+        return !record || (!record->offering && (record->status == TouchStatus::Up || !record->iObject));
+    };
+    if (int home = OwnSlot(pointerId); home >= 0 && isFree(home)) return home;
+    for (int slot = 0; slot < POINTER_SLOTS; ++slot)
+        if (!pointerRecords[slot]) return slot;
+    for (int slot = 0; slot < POINTER_SLOTS; ++slot)
+        if (isFree(slot)) return slot;
+    return -1;
 }
 
 // --- listeners --------------------------------------------------------------------------
 
-void IInputSystem::QueryListeners(engine::Vector2 worldPos) {
+void IInputSystem::QueryListeners(engine::Vector2 worldPos, const engine::ColliderSpan* hits,
+                                  std::vector<int32_t>& ids) {
     engine::Engine& engine = iSystem.GetEngine();
     uint32_t mask = engine.LayerMask({Enitites::Layer::TOUCHABLE_9});
+    ids.clear();
     // The boxes that contain the point, nearest the camera first as the point query reports
-    // them; that order decides which of several stacked props a finger picks.
+    // them; that order decides which of several stacked props a finger picks. A down brings
+    // the event system's query of every layer, in that order already.
+    if (hits) {
+        for (engine::BoxCollider* collider : *hits)
+            if (OnLayers(*collider, mask)) ids.push_back(collider->GetInstanceID());
+        return;
+    }
     engine.Physics().OverlapPointAll(worldPos, mask, queryColliders);
-    hitIds.clear();
-    for (engine::BoxCollider* collider : queryColliders) hitIds.push_back(collider->GetInstanceID());
+    for (engine::BoxCollider* collider : queryColliders) ids.push_back(collider->GetInstanceID());
 }
 
-IObject* IInputSystem::OfferToListeners(Offer kind, engine::Vector2 worldPos, int32_t pointerId) {
-    QueryListeners(worldPos);
-    // The ids are copied because a listener may start another query (a tap, a drop).
-    std::vector<int32_t> ids(hitIds);
+IObject* IInputSystem::OfferToListeners(Offer kind, engine::Vector2 worldPos, int32_t pointerId,
+                                        const engine::ColliderSpan* hits) {
+    if (offerDepth == hitIds.size()) hitIds.emplace_back();
+    std::vector<int32_t>& ids = hitIds[offerDepth];
+    QueryListeners(worldPos, hits, ids);
+    IObject* taker = nullptr;
+    // The buffer stays this offer's while it is walked: a listener may start another (a tap,
+    // a drop), which takes the next one.
+    ++offerDepth;
     for (int32_t id : ids) {
         auto it = listeners.find(id);
         if (it == listeners.end()) continue;
         engine::Ref<IObject> listener = it->second;
         if (!listener) continue;
-        if (IObject* taker = Call(kind, *listener.Get(), worldPos, pointerId)) return taker;
+        if ((taker = Call(kind, *listener.Get(), worldPos, pointerId))) break;
     }
+    --offerDepth;
+    if (taker) return taker;
     if (IOScrollingObject* view = iSystem.ScrollingListner()) return Call(kind, *view, worldPos, pointerId);
     return nullptr;
 }
@@ -73,11 +128,23 @@ IObject* IInputSystem::Call(Offer kind, IObject& listener, engine::Vector2 world
 // --- events -----------------------------------------------------------------------------
 
 IObject* IInputSystem::OnPointerDown(const engine::PointerEventData& eventData) {
-    currentEventData = eventData;
-    engine::Vector2 worldPos = WorldPoint(eventData.position);
-    IObject* listener = OfferToListeners(Offer::Down, worldPos, eventData.pointerId);
-    CachePointerEventData(eventData, TouchStatus::Down, worldPos, listener);
-    currentEventData.reset();
+    const int32_t pointerId = eventData.pointerId;
+    const int slot = TakeSlot(pointerId);
+    if (slot < 0) {
+        iSystem.GetEngine().GetLog().Warning("Pointer " + std::to_string(pointerId) +
+                                             " refused: every pointer slot holds another pointer's press");
+        return nullptr;
+    }
+    engine::Vector2 worldPos = WorldPoint(eventData);
+    WriteRecord(pointerRecords[slot].emplace(), eventData, TouchStatus::Down, worldPos);
+    // The event's hits are those under its own world point, so they serve only when it came
+    // through the room's camera.
+    const engine::ColliderSpan* hits = eventData.camera && eventData.camera == camera.Get() ? &eventData.hits : nullptr;
+    IObject* listener = OfferToListeners(Offer::Down, worldPos, pointerId, hits);
+    if (std::optional<PointerRecord>& record = pointerRecords[slot]; record && record->eventData.pointerId == pointerId) {
+        record->iObject = listener;
+        record->offering = false;
+    }
     return listener;
 }
 
@@ -90,29 +157,46 @@ IObject* IInputSystem::OnPointerUp(const engine::PointerEventData& eventData) {
 }
 
 IObject* IInputSystem::HandleMoveOrUp(Offer kind, const engine::PointerEventData& eventData) {
-    currentEventData = eventData;
-    engine::Vector2 worldPos = WorldPoint(eventData.position);
+    const int32_t pointerId = eventData.pointerId;
+    int slot = FindSlot(pointerId);
+    if (slot < 0) {
+        // A pointer without a record (its down was refused, or never came): it holds nothing,
+        // and is offered to what lies under it when a slot is free for it.
+        slot = TakeSlot(pointerId);
+        if (slot < 0) return nullptr;
+        pointerRecords[slot].emplace();
+    }
+    engine::Vector2 worldPos = WorldPoint(eventData);
+    const engine::Ref<IObject> holder = pointerRecords[slot]->iObject;
+    WriteRecord(*pointerRecords[slot], eventData, kind == Offer::Drag ? TouchStatus::Dragged : TouchStatus::Up,
+                worldPos);
     IObject* listener = nullptr;
-    if (engine::Ref<IObject> holder = GetPointerEventListener(eventData.pointerId))
-        listener = Call(kind, *holder.Get(), worldPos, eventData.pointerId);
-    if (!listener) listener = OfferToListeners(kind, worldPos, eventData.pointerId);
-    if (kind == Offer::Drag)
-        CachePointerEventData(eventData, TouchStatus::Dragged, worldPos, listener);
-    else
-        CachePointerEventData(eventData, TouchStatus::Up, worldPos, nullptr);
-    currentEventData.reset();
+    if (holder) listener = Call(kind, *holder.Get(), worldPos, pointerId);
+    if (!listener) listener = OfferToListeners(kind, worldPos, pointerId);
+
+    std::optional<PointerRecord>& record = pointerRecords[slot];
+    if (!record || record->eventData.pointerId != pointerId) return listener;
+    record->offering = false;
+    if (kind == Offer::Drag) {
+        record->iObject = listener;
+        return listener;
+    }
+    record->iObject.Reset();
+    const engine::FrameTime& time = iSystem.GetEngine().Time();
+    float heldSeconds = static_cast<float>(time.frameCount - record->startFrame) * time.deltaTime;
+    if (heldSeconds < TAP_MAX_SECONDS && record->dragDistance < TAP_MAX_SQUARED_PIXELS) OnTap(*record);
     return listener;
 }
 
-void IInputSystem::CachePointerEventData(const engine::PointerEventData& data, TouchStatus status,
-                                         engine::Vector2 worldPos, IObject* listener) {
-    std::optional<PointerEvent>& slot = pointerEvents[Slot(data.pointerId)];
+void IInputSystem::WriteRecord(PointerRecord& record, const engine::PointerEventData& data, TouchStatus status,
+                               engine::Vector2 worldPos) {
     const engine::FrameTime& time = iSystem.GetEngine().Time();
-    if (status == TouchStatus::Down || !slot) slot.emplace();
-    PointerEvent& record = *slot;
     record.eventData = data;
-    record.iObject = listener;
+    // The hits are the event system's, valid only for the call.
+    record.eventData.hits = {};
+    record.eventData.camera = nullptr;
     record.status = status;
+    record.offering = true;
     if (status == TouchStatus::Down) {
         record.startWorldPos = worldPos;
         record.startScreenPos = data.position;
@@ -124,13 +208,10 @@ void IInputSystem::CachePointerEventData(const engine::PointerEventData& data, T
         record.currentWorldPos = worldPos;
         record.currentScreenPos = data.position;
         record.lastDragFrame = time.frameCount;
-        return;
     }
-    float heldSeconds = static_cast<float>(time.frameCount - record.startFrame) * time.deltaTime;
-    if (heldSeconds < TAP_MAX_SECONDS && record.dragDistance < TAP_MAX_SQUARED_PIXELS) OnTap(record);
 }
 
-void IInputSystem::OnTap(const PointerEvent& record) {
+void IInputSystem::OnTap(const PointerRecord& record) {
     IObject* user = OfferToListeners(Offer::Tap, record.startWorldPos, record.eventData.pointerId);
     if (!user) return;
     Stub::LogEvent(Stub::EVENT_TAPPED, {Stub::KEY_NAME, user->GetNode()->Name(), Stub::KEY_HIERARCHY,
@@ -139,37 +220,37 @@ void IInputSystem::OnTap(const PointerEvent& record) {
 
 // --- auto-scroll, lookups, pause ----------------------------------------------------------
 
-void IInputSystem::AutoScroll() {
-    if (!currentEventData) return;
+void IInputSystem::AutoScroll(int32_t pointerId) {
+    const PointerRecord* record = GetPointerRecord(pointerId);
+    if (!record || !record->offering) return;
     engine::Camera* cam = camera.Get();
     IOScrollingObject* view = iSystem.ScrollingListner();
     if (!cam || !view) return;
-    engine::Vector2 position = currentEventData->position;
+    engine::Vector2 position = record->eventData.position;
     engine::Vector3 viewport = cam->ScreenToViewportPoint({position.x, position.y, 0.0f});
-    view->AutoScroll({viewport.x - 0.5f, viewport.y - 0.5f}, currentEventData->pointerId);
+    view->AutoScroll({viewport.x - 0.5f, viewport.y - 0.5f}, pointerId);
 }
 
 const engine::PointerEventData* IInputSystem::GetPointerEventData(int32_t pointerId) const {
-    const std::optional<PointerEvent>& slot = pointerEvents[Slot(pointerId)];
-    if (!slot || slot->eventData.pointerId != pointerId) return nullptr;
-    return &slot->eventData;
+    const PointerRecord* record = GetPointerRecord(pointerId);
+    return record ? &record->eventData : nullptr;
 }
 
 IObject* IInputSystem::GetPointerEventListener(int32_t pointerId) const {
-    const std::optional<PointerEvent>& slot = pointerEvents[Slot(pointerId)];
-    return slot ? slot->iObject.Get() : nullptr;
+    const PointerRecord* record = GetPointerRecord(pointerId);
+    return record ? record->iObject.Get() : nullptr;
 }
 
-const PointerEvent* IInputSystem::GetPointerEvent(int32_t pointerId) const {
-    const std::optional<PointerEvent>& slot = pointerEvents[Slot(pointerId)];
-    return slot ? &*slot : nullptr;
+const PointerRecord* IInputSystem::GetPointerRecord(int32_t pointerId) const {
+    const int slot = FindSlot(pointerId);
+    return slot < 0 ? nullptr : &*pointerRecords[slot];
 }
 
 void IInputSystem::OnApplicationPause() {
     for (int slot = 0; slot < POINTER_SLOTS; ++slot) {
-        if (!pointerEvents[slot] || !pointerEvents[slot]->iObject) continue;
+        if (!pointerRecords[slot] || !pointerRecords[slot]->iObject) continue;
         // A copy: the pointer-up rewrites the record it came from.
-        engine::PointerEventData data = pointerEvents[slot]->eventData;
+        engine::PointerEventData data = pointerRecords[slot]->eventData;
         OnPointerUp(data);
     }
 }

@@ -1,6 +1,8 @@
 #include "platform/engine/input/event_system.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -261,6 +263,87 @@ TEST_F(EventSystemTest, ADownOfAPointerAlreadyDownEndsTheEarlierPressFirst) {
     EXPECT_EQ(Who(), (std::vector<std::string>{"holder:d0", "holder:u0", "toy:d0"}));
     EXPECT_EQ(engine.Events().PressCount(), 1);
     EXPECT_EQ(engine.Events().PressTarget(0), toy);
+}
+
+// Keeps what the scene hands a handler besides the screen positions: the camera, the world
+// point and, on a down, the names of the hit colliders' nodes, read during the call.
+class SceneReader : public Component, public PointerHandler {
+public:
+    explicit SceneReader(Node& node) : Component(node) {}
+    struct Seen {
+        char kind;
+        const Camera* camera;
+        Vector2 world;
+        std::vector<std::string> hits;
+    };
+    std::vector<Seen> seen;
+    // Called from inside the down, before this reader looks at its own hits.
+    std::function<void()> duringDown;
+
+    void OnPointerDown(const PointerEventData& d) override {
+        if (duringDown) std::exchange(duringDown, nullptr)();
+        Read('d', d);
+    }
+    void OnDrag(const PointerEventData& d) override { Read('m', d); }
+    void OnPointerUp(const PointerEventData& d) override { Read('u', d); }
+
+private:
+    void Read(char kind, const PointerEventData& d) {
+        Seen s{kind, d.camera, d.worldPosition, {}};
+        for (BoxCollider* hit : d.hits) s.hits.push_back(hit->GetNode()->Name());
+        seen.push_back(std::move(s));
+    }
+};
+
+TEST_F(EventSystemTest, ASceneDownCarriesItsCameraWorldPointAndEveryHitOfItsQuery) {
+    room->GetComponent<Recorder>()->SetEnabled(false);
+    auto* reader = room->AddComponent<SceneReader>();
+    // Layer and clip planes do not thin the hits: a handler filters them as it needs. The
+    // ghost lies nearer than the camera's near plane, so it is seen by no one but is a hit.
+    Node* ghost = Prop("ghost", nullptr, {6, 0, -49.9f}, {1, 1}, false);
+    ghost->SetLayer(9);
+    Down(0, Screen(6, 0.25f));
+    Move(0, Screen(7, 0.25f));
+    Up(0, Screen(8, 0.5f));
+
+    ASSERT_EQ(reader->seen.size(), 3u);
+    const auto& down = reader->seen[0];
+    EXPECT_EQ(down.camera, camera);
+    EXPECT_NEAR(down.world.x, 6.0f, 1e-4f);
+    EXPECT_NEAR(down.world.y, 0.25f, 1e-4f);
+    EXPECT_EQ(down.hits, (std::vector<std::string>{"ghost", "room"})) << "by increasing z";
+    for (size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(reader->seen[i].camera, camera) << "the press's camera goes with its drags and up";
+        EXPECT_TRUE(reader->seen[i].hits.empty()) << "only a down queries";
+    }
+    EXPECT_NEAR(reader->seen[1].world.x, 7.0f, 1e-4f);
+    EXPECT_NEAR(reader->seen[2].world.x, 8.0f, 1e-4f);
+    EXPECT_NEAR(reader->seen[2].world.y, 0.5f, 1e-4f);
+}
+
+TEST_F(EventSystemTest, ARaycastersTargetGetsNoCameraAndNoHits) {
+    auto* reader = engine.CreateNode("panel")->AddComponent<SceneReader>();
+    RectRaycaster ui({Screen(2, -1), Screen(4, 1)}, reader->GetNode());
+    engine.Events().AddRaycaster(&ui, 1);
+    Down(0, Screen(3, 0));
+    Move(0, Screen(3.5f, 0));
+    ASSERT_EQ(reader->seen.size(), 2u);
+    for (const auto& s : reader->seen) {
+        EXPECT_EQ(s.camera, nullptr);
+        EXPECT_TRUE(s.hits.empty());
+    }
+    engine.Events().RemoveRaycaster(&ui);
+}
+
+TEST_F(EventSystemTest, ADownPressedFromInsideAHandlerLeavesTheOuterHandlersHitsAlone) {
+    room->GetComponent<Recorder>()->SetEnabled(false);
+    auto* reader = room->AddComponent<SceneReader>();
+    // The nested down, of another pointer over the toy, runs its own query first.
+    reader->duringDown = [this] { Down(1, Screen(-3, 0)); };
+    Down(0, Screen(6, 0));
+    ASSERT_EQ(reader->seen.size(), 1u);
+    EXPECT_EQ(reader->seen[0].hits, (std::vector<std::string>{"room"}));
+    EXPECT_EQ(Who(), (std::vector<std::string>{"toy:d1"}));
 }
 
 }  // namespace

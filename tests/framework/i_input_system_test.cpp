@@ -46,6 +46,31 @@ TEST_F(InputSystemTest, PointerDownGoesNearestFirstAndEndsWithTheScrollingView) 
     EXPECT_EQ(Input().GetPointerEventListener(2), &View());
 }
 
+TEST_F(InputSystemTest, ADownThroughTheRoomCameraTakesItsListenersFromTheHitsItCarries) {
+    RecordingListener* far = AddListener("Far", {6, 1, 1});
+    RecordingListener* off = AddListener("Off", {4, 1, 1});
+    Start();
+    off->TouchCollider()->GetNode()->SetLayer(0);  // no longer a touch layer
+    // Hits that the point (empty space at x -5) does not have: only a carried list names them.
+    engine::BoxCollider* hits[] = {off->TouchCollider(), far->TouchCollider()};
+    engine::PointerEventData data;
+    data.pointerId = 0;
+    data.position = Screen({-5, 1});
+    data.camera = room->Camera();
+    data.worldPosition = {-5, 1};
+    data.hits = engine::ColliderSpan(hits, 2);
+    EXPECT_EQ(Input().OnPointerDown(data), far);
+    EXPECT_EQ(journal, (Journal{"down Far 0"})) << "a hit off the touch layer is passed over";
+    EXPECT_NEAR(Input().GetPointerRecord(0)->startWorldPos.x, -5.0f, 1e-4f);
+
+    // Without the room's camera the hits may be another point's: the room asks its own.
+    journal.clear();
+    data.pointerId = 1;
+    data.camera = nullptr;
+    EXPECT_EQ(Input().OnPointerDown(data), &View());
+    EXPECT_TRUE(journal.empty());
+}
+
 TEST_F(InputSystemTest, DragGoesToTheHolderAndPassesOnWhenItLetsGo) {
     RecordingListener* cup = AddListener("Cup", {2, 1, 1});
     RecordingListener* tray = AddListener("Tray", {4, 1, 1});
@@ -57,7 +82,7 @@ TEST_F(InputSystemTest, DragGoesToTheHolderAndPassesOnWhenItLetsGo) {
     EXPECT_EQ(journal, (Journal{"down Cup 0", "drag Cup 0"}));
     ASSERT_EQ(cup->dragPoints.size(), 1u);
     EXPECT_NEAR(cup->dragPoints[0].x, 4.0f, 1e-3f) << "the world point of the drag";
-    const auto* record = Input().GetPointerEvent(0);
+    const auto* record = Input().GetPointerRecord(0);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->status, TouchStatus::Dragged);
     EXPECT_NEAR(record->startWorldPos.x, 2.0f, 1e-3f);
@@ -76,7 +101,7 @@ TEST_F(InputSystemTest, DragGoesToTheHolderAndPassesOnWhenItLetsGo) {
     backend.RunFrame();
     EXPECT_TRUE(journal.empty()) << "the view holds the pointer now and answers its up";
     EXPECT_EQ(Input().GetPointerEventListener(0), nullptr);
-    EXPECT_EQ(Input().GetPointerEvent(0)->status, TouchStatus::Up);
+    EXPECT_EQ(Input().GetPointerRecord(0)->status, TouchStatus::Up);
 }
 
 TEST_F(InputSystemTest, PointerUpReachesTheHolderAndEmptiesTheSlot) {
@@ -89,8 +114,8 @@ TEST_F(InputSystemTest, PointerUpReachesTheHolderAndEmptiesTheSlot) {
     backend.RunFrame();
     EXPECT_EQ(journal, (Journal{"down Cup 0", "drag Cup 0", "up Cup 0"}));
     EXPECT_EQ(Input().GetPointerEventListener(0), nullptr);
-    ASSERT_NE(Input().GetPointerEvent(0), nullptr) << "the record stays until the next down";
-    EXPECT_EQ(Input().GetPointerEvent(0)->status, TouchStatus::Up);
+    ASSERT_NE(Input().GetPointerRecord(0), nullptr) << "the record stays until the next down";
+    EXPECT_EQ(Input().GetPointerRecord(0)->status, TouchStatus::Up);
     EXPECT_FALSE(cup->IsSelected());
 }
 
@@ -169,47 +194,115 @@ TEST_F(InputSystemTest, TapNoObjectUsesIsUsedByTheViewAndLoggedOnce) {
 
 // --- slots ---------------------------------------------------------------------------------
 
-TEST_F(InputSystemTest, PointerIdsAreClampedIntoTenSlots) {
-    EXPECT_EQ(IInputSystem::Slot(-1), 0) << "the mouse";
-    EXPECT_EQ(IInputSystem::Slot(0), 0);
-    EXPECT_EQ(IInputSystem::Slot(9), 9);
-    EXPECT_EQ(IInputSystem::Slot(12), 9);
+constexpr int MOUSE = -1;
 
+TEST_F(InputSystemTest, TheMouseAndEveryFingerKeepTheirOwnHold) {
+    // The mouse beside finger 0, and fingers past 9, which have no slot of their own.
+    const int pointers[] = {MOUSE, 0, 9, 10, 11, 12};
+    std::vector<RecordingListener*> cups;
+    for (int i = 0; i < 6; ++i) cups.push_back(AddListener("Cup" + std::to_string(i), {-6.0f + 2.0f * i, 1, 1}));
+    Start();
+    for (int i = 0; i < 6; ++i) Down(pointers[i], {-6.0f + 2.0f * i, 1});
+    backend.RunFrame();
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(Input().GetPointerEventListener(pointers[i]), cups[i]) << pointers[i];
+        ASSERT_NE(Input().GetPointerEventData(pointers[i]), nullptr) << pointers[i];
+        EXPECT_EQ(Input().GetPointerEventData(pointers[i])->pointerId, pointers[i]);
+    }
+
+    // Each pointer's drag and up reach its own holder, whoever else is down.
+    journal.clear();
+    for (int i = 5; i >= 0; --i) {
+        Move(pointers[i], {-6.0f + 2.0f * i, 2});
+        Up(pointers[i], {-6.0f + 2.0f * i, 2});
+    }
+    backend.RunSeconds(0.5f);
+    Journal expected;
+    for (int i = 5; i >= 0; --i) {
+        const std::string tail = " Cup" + std::to_string(i) + " " + std::to_string(pointers[i]);
+        expected.push_back("drag" + tail);
+        expected.push_back("up" + tail);
+    }
+    EXPECT_EQ(journal, expected);
+    for (int id : pointers) EXPECT_EQ(Input().GetPointerEventListener(id), nullptr) << id;
+}
+
+TEST_F(InputSystemTest, APointerIsRefusedWhileEverySlotHoldsALivePress) {
     RecordingListener* cup = AddListener("Cup", {2, 1, 1});
     Start();
-    IInputSystem& input = Input();
-    EXPECT_EQ(input.GetPointerEventData(9), nullptr) << "empty slot";
-    EXPECT_EQ(input.GetPointerEventListener(9), nullptr);
+    Down(MOUSE, {2, 1});
+    for (int finger = 0; finger < 10; ++finger) Down(finger, {-7, 1});  // the view holds these
+    backend.RunFrame();
+    ASSERT_EQ(Input().GetPointerEventListener(MOUSE), cup);
 
-    engine::PointerEventData nine;
-    nine.pointerId = 9;
-    nine.position = Screen({2, 1});
-    EXPECT_EQ(input.OnPointerDown(nine), cup);
-    ASSERT_NE(input.GetPointerEventData(9), nullptr);
-    EXPECT_EQ(input.GetPointerEventData(12), nullptr) << "the slot's event is pointer 9's";
+    journal.clear();
+    engine::PointerEventData extra;
+    extra.pointerId = 20;
+    extra.position = Screen({-7, 1});
+    EXPECT_EQ(Input().OnPointerDown(extra), nullptr) << "no slot left";
+    EXPECT_EQ(Input().OnDrag(extra), nullptr);
+    EXPECT_EQ(Input().OnPointerUp(extra), nullptr);
+    EXPECT_TRUE(journal.empty()) << "a refused pointer reaches nobody";
+    EXPECT_EQ(Input().GetPointerRecord(20), nullptr);
+    EXPECT_EQ(log.Count("Pointer 20 refused"), 1u);
+    EXPECT_EQ(Input().GetPointerEventListener(MOUSE), cup) << "the mouse's hold is untouched";
+    for (int finger = 0; finger < 10; ++finger) EXPECT_EQ(Input().GetPointerEventListener(finger), &View());
 
-    engine::PointerEventData twelve;
-    twelve.pointerId = 12;
-    twelve.position = Screen({-5, 1});
-    EXPECT_EQ(input.OnPointerDown(twelve), &View());
-    EXPECT_EQ(input.GetPointerEventData(9), nullptr) << "pointer 12 replaced pointer 9's record";
-    ASSERT_NE(input.GetPointerEventData(12), nullptr);
-    EXPECT_EQ(input.GetPointerEventListener(9), &View()) << "both ids read the shared slot";
+    // Once a finger lifts, the slot it leaves serves the next pointer; the lifted finger,
+    // coming back, finds every slot live again and is the one refused.
+    Up(3, {-7, 1});
+    backend.RunFrame();
+    EXPECT_EQ(Input().OnPointerDown(extra), &View());
+    EXPECT_EQ(Input().GetPointerEventListener(20), &View());
+    Down(3, {2, 1});
+    backend.RunFrame();
+    EXPECT_EQ(Input().GetPointerRecord(3), nullptr);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "down Cup 3"), 0);
+    Up(MOUSE, {2, 1});
+    backend.RunFrame();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "up Cup -1"), 1);
+}
+
+TEST_F(InputSystemTest, ALiftedPointersRecordStaysUntilAnotherPointerNeedsItsSlot) {
+    Start();
+    Down(4, {-7, 1});
+    backend.RunFrame();
+    Up(4, {-7, 1});
+    backend.RunFrame();
+    ASSERT_NE(Input().GetPointerRecord(4), nullptr);
+    EXPECT_EQ(Input().GetPointerRecord(4)->status, TouchStatus::Up);
+    Down(MOUSE, {-6, 1});
+    backend.RunFrame();
+    EXPECT_NE(Input().GetPointerRecord(4), nullptr) << "the mouse has its own slot";
+    Down(3, {-6, 1});
+    backend.RunFrame();
+    EXPECT_NE(Input().GetPointerRecord(4), nullptr) << "so has finger 3";
+    // Pointers without a slot of their own take the empty ones before lifted records.
+    for (int id = 10; id < 18; ++id) Down(id, {-5, 1});
+    backend.RunFrame();
+    EXPECT_NE(Input().GetPointerRecord(4), nullptr) << "eight slots were empty";
+    Down(18, {-5, 1});
+    backend.RunFrame();
+    EXPECT_EQ(Input().GetPointerRecord(4), nullptr) << "the lifted record made way";
+    EXPECT_EQ(Input().GetPointerEventListener(18), &View());
 }
 
 // --- auto-scroll and pause -------------------------------------------------------------------
 
-TEST_F(InputSystemTest, AutoScrollPassesTheHandledEventsViewportOffset) {
+TEST_F(InputSystemTest, AutoScrollPassesThePointersEventWhileItIsOffered) {
     RecordingListener* cup = AddListener("Cup", {0, 0, 1}, {30, 4});
     cup->autoScrollOnDrag = true;
     Start();
-    Input().AutoScroll();  // no event being handled: nothing
+    Input().AutoScroll(4);  // no record of pointer 4: nothing
     EXPECT_EQ(View().AutoScrollPointerId(), Core::Enitites::IEntity::EMPTY);
 
     engine::PointerEventData data;
     data.pointerId = 4;
-    data.position = {960, 540};
+    data.position = {1920 * 0.95f, 540};
     ASSERT_EQ(Input().OnPointerDown(data), cup);
+    Input().AutoScroll(4);  // pointer 4's event has been handled: nothing
+    EXPECT_EQ(View().AutoScrollPointerId(), Core::Enitites::IEntity::EMPTY);
+
     struct Case {
         float viewportX;
         float targetStep;

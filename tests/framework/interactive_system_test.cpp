@@ -286,18 +286,18 @@ TEST_F(RoomTest, PointerEventsOnTheRoomReachItsInputSystem) {
     auto* input = room->InputSystem();
     backend.PointerDown(0, {960, 540});
     backend.RunFrame();
-    ASSERT_NE(input->GetPointerEvent(0), nullptr);
-    EXPECT_EQ(input->GetPointerEvent(0)->status, Core::Systems::TouchStatus::Down);
+    ASSERT_NE(input->GetPointerRecord(0), nullptr);
+    EXPECT_EQ(input->GetPointerRecord(0)->status, Core::Systems::TouchStatus::Down);
     EXPECT_NE(input->GetPointerEventListener(0), nullptr) << "empty space goes to the scrolling view";
     backend.PointerMove(0, {980, 540});
     backend.RunFrame();
-    EXPECT_EQ(input->GetPointerEvent(0)->status, Core::Systems::TouchStatus::Dragged);
+    EXPECT_EQ(input->GetPointerRecord(0)->status, Core::Systems::TouchStatus::Dragged);
     backend.Pause(false);
     backend.RunFrame();
     EXPECT_NE(input->GetPointerEventListener(0), nullptr) << "resuming lets nothing go";
     backend.Pause(true);
     backend.RunFrame();
-    EXPECT_EQ(input->GetPointerEvent(0)->status, Core::Systems::TouchStatus::Up) << "pausing lets go";
+    EXPECT_EQ(input->GetPointerRecord(0)->status, Core::Systems::TouchStatus::Up) << "pausing lets go";
     EXPECT_EQ(input->GetPointerEventListener(0), nullptr);
 }
 

@@ -34,7 +34,7 @@ public:
         Note("drag", pointerId);
         if (!takeDrag) return nullptr;
         dragPoints.push_back(point);
-        if (autoScrollOnDrag) GetISystem()->InputSystem()->AutoScroll();
+        if (autoScrollOnDrag) GetISystem()->InputSystem()->AutoScroll(pointerId);
         return this;
     }
     IObject* OnPointerUp(engine::Vector2, int32_t pointerId) override {

@@ -112,6 +112,7 @@ void EventSystem::Dispatch(const PointerEvent& event) {
             data.delta = event.screenPosition - press->lastPosition;
             data.pressPosition = press->pressPosition;
             data.pressNode = press->target.Id();
+            SetWorld(data, *press, event.screenPosition);
             press->lastPosition = event.screenPosition;
             // The handler may press or lift other pointers, which moves records in presses_.
             const Ref<Node> target = press->target;
@@ -131,15 +132,24 @@ void EventSystem::Down(const PointerEvent& event) {
         engine_.GetLog().Debug("Pointer " + std::to_string(event.pointerId) + " went down again without an up");
         Up(*earlier, event.screenPosition);
     }
-    Node* target = FindTarget(event.screenPosition);
-    presses_.push_back({event.pointerId, Ref<Node>(target), event.screenPosition, event.screenPosition});
-    if (!target) return;
+    if (downDepth_ == hitBuffers_.size()) hitBuffers_.emplace_back();
+    std::vector<BoxCollider*>& hits = hitBuffers_[downDepth_];
+    const Target target = FindTarget(event.screenPosition, hits);
+    presses_.push_back({event.pointerId, Ref<Node>(target.node), event.screenPosition, event.screenPosition,
+                        Ref<Camera>(target.camera)});
+    if (!target.node) return;
     PointerEventData data;
     data.pointerId = event.pointerId;
     data.position = event.screenPosition;
     data.pressPosition = event.screenPosition;
-    data.pressNode = target->GetInstanceID();
-    Deliver(target, Kind::Down, data);
+    data.pressNode = target.node->GetInstanceID();
+    data.camera = target.camera;
+    data.worldPosition = target.worldPosition;
+    if (target.camera) data.hits = ColliderSpan(hits.data(), hits.size());
+    // The buffer stays this down's until its handlers return.
+    ++downDepth_;
+    Deliver(target.node, Kind::Down, data);
+    --downDepth_;
 }
 
 void EventSystem::Up(Press& press, Vector2 position) {
@@ -149,6 +159,7 @@ void EventSystem::Up(Press& press, Vector2 position) {
     data.delta = position - press.lastPosition;
     data.pressPosition = press.pressPosition;
     data.pressNode = press.target.Id();
+    SetWorld(data, press, position);
     const Ref<Node> target = press.target;
     // Forgotten before the handlers run, so that a handler asking IsPressed sees it lifted.
     const size_t index = static_cast<size_t>(&press - presses_.data());
@@ -156,24 +167,37 @@ void EventSystem::Up(Press& press, Vector2 position) {
     Deliver(target.Get(), Kind::Up, data);
 }
 
-Node* EventSystem::FindTarget(Vector2 screenPosition) {
+void EventSystem::SetWorld(PointerEventData& data, const Press& press, Vector2 position) {
+    const Camera* camera = press.camera.Get();
+    if (!camera || !camera->ViewUsable()) return;
+    data.camera = camera;
+    data.worldPosition = camera->ScreenToWorldPoint(Vector3(position, 0.0f)).XY();
+}
+
+EventSystem::Target EventSystem::FindTarget(Vector2 screenPosition, std::vector<BoxCollider*>& hits) {
+    hits.clear();
     for (size_t i = 0; i < raycasters_.size(); ++i)
-        if (Node* hit = raycasters_[i].raycaster->RaycastPointer(screenPosition)) return HandlerNode(hit);
+        if (Node* hit = raycasters_[i].raycaster->RaycastPointer(screenPosition)) {
+            Target target;
+            target.node = HandlerNode(hit);
+            return target;
+        }
 
     GetCameras(cameraScratch_);
     Physics2D& physics = engine_.Physics();
     for (size_t c = cameraScratch_.size(); c-- > 0;) {
-        const Camera& camera = *cameraScratch_[c];
+        Camera& camera = *cameraScratch_[c];
         if (!camera.PixelRect().Contains(screenPosition) || !camera.ViewUsable()) continue;
         const Vector3 world = camera.ScreenToWorldPoint(Vector3(screenPosition, 0.0f));
         const float eyeZ = camera.GetNode()->Position().z;
-        physics.OverlapPointAll(world.XY(), Physics2D::ALL_LAYERS, colliderScratch_);
-        for (BoxCollider* collider : colliderScratch_) {
+        physics.OverlapPointAll(world.XY(), Physics2D::ALL_LAYERS, hits);
+        for (BoxCollider* collider : hits) {
             if (!camera.SeesDepth(collider->Depth() - eyeZ)) continue;
-            if (Node* node = HandlerNode(collider->GetNode())) return node;
+            if (Node* node = HandlerNode(collider->GetNode())) return {node, &camera, world.XY()};
         }
     }
-    return nullptr;
+    hits.clear();
+    return {};
 }
 
 Node* EventSystem::HandlerNode(Node* node) {

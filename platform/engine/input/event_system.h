@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "platform/engine/core/math.h"
@@ -47,7 +48,10 @@ public:
 /// already down first ends the earlier press with an up at the new position.
 ///
 /// Positions in PointerEventData are screen pixels; delta is the movement since the
-/// pointer's previous event (zero on the down).
+/// pointer's previous event (zero on the down). A press the scene took also carries, in
+/// each of its events, the deciding camera and the world point under the pointer through
+/// it; its down carries the colliders of the deciding camera's query (see PointerEventData),
+/// so the one query of a down serves both the search and the handler.
 class EventSystem {
 public:
     explicit EventSystem(Engine& engine);
@@ -90,6 +94,15 @@ private:
         Ref<Node> target;
         Vector2 pressPosition;
         Vector2 lastPosition;
+        /// The camera whose view the target was found in; none for a raycaster's target.
+        Ref<Camera> camera;
+    };
+    /// Where a down's search ended: the handler node, and the camera and world point of the
+    /// scene query that found it (no camera for a raycaster's node).
+    struct Target {
+        Node* node = nullptr;
+        Camera* camera = nullptr;
+        Vector2 worldPosition;
     };
     enum class Kind : uint8_t { Down, Drag, Up };
 
@@ -99,7 +112,10 @@ private:
     Press* FindPress(int pointerId);
     void Down(const PointerEvent& event);
     void Up(Press& press, Vector2 position);
-    Node* FindTarget(Vector2 screenPosition);
+    /// Searches the raycasters, then the scene; the scene's colliders go into `hits`.
+    Target FindTarget(Vector2 screenPosition, std::vector<BoxCollider*>& hits);
+    /// Fills in the press's camera and the world point under `position` through it.
+    static void SetWorld(PointerEventData& data, const Press& press, Vector2 position);
     /// The node itself or its nearest ancestor with an enabled PointerHandler, or null.
     static Node* HandlerNode(Node* node);
     /// Tells every enabled PointerHandler on the node, in component order.
@@ -114,7 +130,11 @@ private:
     std::vector<Camera*> cameras_;
     // Scratch of the down search, kept to avoid allocating per event.
     std::vector<Camera*> cameraScratch_;
-    std::vector<BoxCollider*> colliderScratch_;
+    // The hits a down hands its handlers, one buffer per nested down: a handler may press
+    // another pointer while it still reads its own hits. A deque keeps the buffers in place
+    // as it grows.
+    std::deque<std::vector<BoxCollider*>> hitBuffers_;
+    size_t downDepth_ = 0;
 };
 
 }  // namespace engine
