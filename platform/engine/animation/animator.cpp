@@ -6,7 +6,7 @@
 #include "platform/engine/animation/animation_clip.h"
 #include "platform/engine/animation/animation_library.h"
 #include "platform/engine/animation/animation_state_machine.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/fields.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"

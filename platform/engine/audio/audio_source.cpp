@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/fields.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"

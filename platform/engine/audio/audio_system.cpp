@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/audio/audio_source.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/log.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/physics/physics_2d.h"
 #include "platform/engine/core/scene.h"

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "platform/engine/core/component.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/device/resources.h"
 #include "platform/engine/core/type_registry.h"

@@ -1,7 +1,7 @@
 #include "platform/engine/data/document_writer.h"
 
 #include "platform/engine/core/component.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/data/json_field_writer.h"
 #include "platform/engine/core/node.h"
 

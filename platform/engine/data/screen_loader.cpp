@@ -1,6 +1,6 @@
 #include "platform/engine/data/screen_loader.h"
 
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/core/scene.h"

@@ -1,6 +1,6 @@
 #include "platform/engine/ui/selectable.h"
 
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/fields.h"
 #include "platform/engine/ui/ui_system.h"
 

@@ -1,4 +1,4 @@
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 
 #include <algorithm>
 #include <cassert>
