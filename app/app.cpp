@@ -14,7 +14,7 @@
 #include "framework/systems/interactive_system.h"
 #include "platform/engine/content_check.h"
 #include "platform/engine/drawing/draw_list_builder.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/engine_components.h"
 #include "platform/engine/input/input_recording.h"
 #include "platform/engine/core/log.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "framework/entities/i_entity.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/data/json_field_writer.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/core/scene.h"

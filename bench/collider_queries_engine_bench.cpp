@@ -24,7 +24,7 @@
 #include "bench/collider_workloads.h"
 #include "platform/engine/physics/box_collider.h"
 #include "platform/engine/physics/collider_tree.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/physics/physics_2d.h"
 

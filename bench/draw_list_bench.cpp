@@ -18,7 +18,7 @@
 #include "platform/engine/core/camera.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/drawing/draw_list_builder.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/ui/rect_transform.h"

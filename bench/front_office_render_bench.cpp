@@ -19,7 +19,7 @@
 #include "app/app.h"
 #include "platform/engine/content_check.h"
 #include "platform/engine/drawing/draw_list_builder.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/device/resources.h"
 #include "platform/engine/data/screen_loader.h"

@@ -25,7 +25,7 @@
 #include "framework/systems/interactive_system.h"
 #include "platform/engine/physics/box_collider.h"
 #include "platform/engine/core/camera.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/core/random.h"
 #include "platform/headless/headless_backend.h"

@@ -14,7 +14,7 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/engine/animation/animation_library.h"
 #include "platform/engine/animation/animator.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/device/resources.h"
 #include "platform/engine/drawing/sprite_renderer.h"

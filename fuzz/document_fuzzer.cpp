@@ -13,7 +13,7 @@
 #include "app/app.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/engine/data/document.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/device/resources.h"
 

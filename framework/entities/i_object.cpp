@@ -7,7 +7,7 @@
 #include "framework/systems/i_input_system.h"
 #include "framework/systems/interactive_system.h"
 #include "platform/engine/physics/box_collider.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/fields.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"

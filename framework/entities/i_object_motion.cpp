@@ -3,7 +3,7 @@
 #include "framework/entities/i_object.h"
 #include "framework/library/easing.h"
 #include "framework/library/vector_extension.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/node.h"
 
 namespace Core::Enitites {

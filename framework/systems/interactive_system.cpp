@@ -9,7 +9,7 @@
 #include "framework/systems/i_o_scrolling_object.h"
 #include "platform/engine/physics/box_collider.h"
 #include "platform/engine/core/camera.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/fields.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"

@@ -1,6 +1,6 @@
 #include "services/consent/consent_dialog.h"
 
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/fields.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/core/operation_registry.h"

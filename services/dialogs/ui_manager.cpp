@@ -1,6 +1,6 @@
 #include "services/dialogs/ui_manager.h"
 
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/data/document.h"
 #include "platform/engine/core/node.h"

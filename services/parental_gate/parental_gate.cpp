@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/fields.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/ui/rect_transform.h"

@@ -1,6 +1,6 @@
 #include "services/parental_gate/pg_button.h"
 
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
 #include "services/parental_gate/parental_gate.h"

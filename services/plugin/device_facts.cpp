@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace ToviPlugin {
 

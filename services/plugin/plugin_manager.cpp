@@ -1,7 +1,7 @@
 #include "services/plugin/plugin_manager.h"
 
 #include "platform/engine/ui/canvas.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/core/scene.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/fields.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/core/node.h"

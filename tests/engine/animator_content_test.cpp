@@ -5,7 +5,7 @@
 
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/content_check.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/core/operation_registry.h"

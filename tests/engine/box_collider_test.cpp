@@ -9,7 +9,7 @@
 
 #include "platform/engine/core/camera.h"
 #include "platform/engine/audio/audio_source.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/engine_components.h"
 #include "platform/engine/core/fields.h"
 #include "platform/engine/core/log.h"

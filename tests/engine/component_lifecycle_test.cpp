@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/core/scene.h"
 #include "tests/engine/test_engine.h"

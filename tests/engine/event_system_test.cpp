@@ -10,7 +10,7 @@
 #include "platform/engine/physics/box_collider.h"
 #include "platform/engine/core/camera.h"
 #include "platform/engine/core/component.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/node.h"
 
 namespace engine {

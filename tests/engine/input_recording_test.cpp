@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/core/component.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/node.h"
 #include "platform/headless/headless_backend.h"
 

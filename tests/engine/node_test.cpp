@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/core/ref.h"
 #include "platform/engine/core/scene.h"

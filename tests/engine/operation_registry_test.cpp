@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/node.h"
 
 namespace engine {

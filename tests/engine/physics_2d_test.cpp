@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/physics/box_collider.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
 

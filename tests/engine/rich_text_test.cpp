@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/ui/text.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/data/document.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/engine_components.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"

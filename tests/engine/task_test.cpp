@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/core/task.h"
 #include "tests/engine/test_engine.h"

@@ -7,7 +7,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/core/camera.h"
 #include "platform/engine/ui/canvas.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/input/event_system.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/core/log.h"

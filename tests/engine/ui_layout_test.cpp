@@ -4,7 +4,7 @@
 
 #include "platform/engine/core/camera.h"
 #include "platform/engine/ui/canvas.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
 #include "tests/engine/expect_geometry.h"

@@ -9,7 +9,7 @@
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/content_check.h"
 #include "platform/engine/data/document.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/engine_components.h"
 #include "platform/engine/input/event_system.h"
 #include "platform/engine/ui/image.h"

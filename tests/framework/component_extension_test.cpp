@@ -2,7 +2,7 @@
 
 #include "framework/library/component_extension.h"
 #include "platform/engine/core/component.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/node.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "framework/core/register_library.h"
 #include "framework/core/rest_point.h"
 #include "platform/engine/data/document.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/node.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "framework/state_management/state_manager.h"
 #include "framework/state_management/state_manager_delegate.h"
 #include "platform/engine/data/document.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/core/type_registry.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/library/transform_extension.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/node.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "app/app.h"
 #include "platform/engine/content_check.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/device/resources.h"
 #include "platform/engine/data/screen_loader.h"
 

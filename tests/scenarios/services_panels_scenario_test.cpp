@@ -6,7 +6,7 @@
 #include "app/app.h"
 #include "platform/engine/content_check.h"
 #include "platform/engine/data/document.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/device/preferences.h"

@@ -7,7 +7,7 @@
 #include "framework/systems/interactive_system.h"
 #include "platform/engine/core/camera.h"
 #include "platform/engine/content_check.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/device/resources.h"

@@ -6,7 +6,7 @@
 
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/audio/audio_system.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/device/resources.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/core/component.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/node.h"
 
 namespace sdl {

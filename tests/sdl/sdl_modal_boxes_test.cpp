@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/engine/core/component.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/node.h"
 #include "platform/sdl/sdl_backend.h"
 

@@ -11,7 +11,7 @@
 
 #include "platform/android/java_registry.h"
 #include "platform/engine/content_check.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/engine_components.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/device/preferences.h"

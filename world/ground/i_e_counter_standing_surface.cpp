@@ -1,7 +1,7 @@
 #include "world/ground/i_e_counter_standing_surface.h"
 
 #include "framework/core/id.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/random.h"
 
 namespace Core::Enitites {

@@ -6,7 +6,7 @@
 #include "framework/entities/i_object.h"
 #include "framework/library/lerp_function.h"
 #include "platform/engine/physics/box_collider.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/core/fields.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"

@@ -6,7 +6,7 @@
 #include "platform/engine/animation/animation_clip.h"
 #include "platform/engine/animation/animation_library.h"
 #include "platform/engine/animation/animation_state_machine.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/core/engine_core.h"
 #include "platform/engine/core/fields.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
@@ -45,9 +45,9 @@ const AnimationStateMachine* Animator::StateMachine() {
     if (!loadTried_) {
         loadTried_ = true;
         if (controller.empty()) {
-            GetEngine().GetLog().Warning("Animator has no state machine", GetNode()->Name(), GetInstanceID());
+            GetCore().GetLog().Warning("Animator has no state machine", GetNode()->Name(), GetInstanceID());
         } else {
-            machine_ = GetEngine().Animations().LoadStateMachine(controller);
+            machine_ = GetCore().System<AnimationLibrary>().LoadStateMachine(controller);
         }
         if (machine_) {
             values_.assign(machine_->parameters.size(), 0);
@@ -81,13 +81,13 @@ const AnimationClip* Animator::ClipOf(const Playback& playback) const {
 
 bool Animator::Play(std::string_view state) {
     if (!StateMachine()) {
-        GetEngine().GetLog().Warning("Animator cannot play '" + std::string(state) + "' without a state machine",
+        GetCore().GetLog().Warning("Animator cannot play '" + std::string(state) + "' without a state machine",
                                      GetNode()->Name(), GetInstanceID());
         return false;
     }
     const int index = machine_->FindState(state);
     if (index < 0) {
-        GetEngine().GetLog().Warning("Animator has no state '" + std::string(state) + "' in " + machine_->path,
+        GetCore().GetLog().Warning("Animator has no state '" + std::string(state) + "' in " + machine_->path,
                                      GetNode()->Name(), GetInstanceID());
         return false;
     }
@@ -100,7 +100,7 @@ bool Animator::Play(std::string_view state) {
 
 int Animator::Parameter(std::string_view name, int type, const char* what) const {
     if (!machine_) {
-        GetEngine().GetLog().Warning(std::string("Animator cannot ") + what + " '" + std::string(name) +
+        GetCore().GetLog().Warning(std::string("Animator cannot ") + what + " '" + std::string(name) +
                                          "' without a state machine",
                                      GetNode()->Name(), GetInstanceID());
         return -1;
@@ -108,7 +108,7 @@ int Animator::Parameter(std::string_view name, int type, const char* what) const
     const int index = machine_->FindParameter(name);
     if (index < 0 || static_cast<int>(machine_->parameters[static_cast<size_t>(index)].type) != type) {
         const char* kind = type == static_cast<int>(AnimatorParameterType::Trigger) ? "trigger" : "bool";
-        GetEngine().GetLog().Warning("Animator has no " + std::string(kind) + " parameter '" + std::string(name) +
+        GetCore().GetLog().Warning("Animator has no " + std::string(kind) + " parameter '" + std::string(name) +
                                          "' in " + machine_->path,
                                      GetNode()->Name(), GetInstanceID());
         return -1;
@@ -141,7 +141,7 @@ bool Animator::GetBool(std::string_view name) const {
 
 double Animator::NormalizedTime(int layer) const {
     if (layer != 0) {
-        GetEngine().GetLog().Warning("Animator has only layer 0", GetNode()->Name(), GetInstanceID());
+        GetCore().GetLog().Warning("Animator has only layer 0", GetNode()->Name(), GetInstanceID());
         return 0.0;
     }
     const AnimationClip* clip = ClipOf(current_);
@@ -160,11 +160,11 @@ void Animator::OnEnable() {
 }
 
 void Animator::Update() {
-    if (!fixedStep) Advance(GetEngine().Time().deltaTime);
+    if (!fixedStep) Advance(GetCore().Time().deltaTime);
 }
 
 void Animator::FixedUpdate() {
-    if (fixedStep) Advance(GetEngine().Time().fixedDeltaTime);
+    if (fixedStep) Advance(GetCore().Time().fixedDeltaTime);
 }
 
 bool Animator::AdvancePlayback(Playback& playback, double seconds) {
@@ -178,7 +178,7 @@ bool Animator::AdvancePlayback(Playback& playback, double seconds) {
     bool carryOn = true;
     clip->EventsBetween(from, playback.head, [&](const AnimationEvent& event) {
         if (OperationRegistry::Instance().Invoke(*GetNode(), event.operation) == 0)
-            GetEngine().GetLog().Warning("Animation event '" + event.operation + "' of " + clip->path +
+            GetCore().GetLog().Warning("Animation event '" + event.operation + "' of " + clip->path +
                                              " found no component that answers it",
                                          GetNode()->Name(), GetInstanceID());
         carryOn = generation == generation_ && IsActiveAndEnabled() && !IsDestroyRequested();
@@ -270,7 +270,7 @@ void Animator::ApplyTrack(const AnimationClip& clip, size_t index, const Animati
         const std::pair<const AnimationClip*, size_t> key{&clip, index};
         if (std::find(warned_.begin(), warned_.end(), key) != warned_.end()) return;
         warned_.push_back(key);
-        GetEngine().GetLog().Warning("Animation " + clip.path + " animates " +
+        GetCore().GetLog().Warning("Animation " + clip.path + " animates " +
                                          (target ? "the sprite of '" + track.path + "', which has no SpriteRenderer"
                                                  : "'" + track.path + "', which is not below this node"),
                                      GetNode()->Name(), GetInstanceID());
@@ -301,7 +301,7 @@ void Animator::Fields(FieldVisitor& visitor) {
     visitor.Field("fixedStep", fixedStep);
     visitor.Field("speed", speed);
     if (!(speed >= 0.0f) || !std::isfinite(speed)) {
-        GetEngine().GetLog().Warning("Animator speed must be a number from 0 up; set to 1", GetNode()->Name(),
+        GetCore().GetLog().Warning("Animator speed must be a number from 0 up; set to 1", GetNode()->Name(),
                                      GetInstanceID());
         speed = 1.0f;
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/core/engine.h"
+#include "platform/engine/core/engine_core.h"
 #include "platform/engine/core/fields.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
@@ -19,13 +19,11 @@ float ClampVolume(float volume) { return std::isnan(volume) ? 1.0f : std::clamp(
 
 AudioSource::AudioSource(Node& node) : Component(node) {}
 
-AudioSource::~AudioSource() {
-    if (slot_ != NO_SLOT) GetEngine().Audio().Unregister(this);
-}
+AudioSource::~AudioSource() = default;
 
 const AudioClipInfo* AudioSource::LoadClip() const {
     if (clip.empty()) return nullptr;
-    return GetEngine().GetResources().LoadAudioClip(clip);
+    return GetCore().System<Resources>().LoadAudioClip(clip);
 }
 
 void AudioSource::SetClip(std::string_view path) {
@@ -35,7 +33,7 @@ void AudioSource::SetClip(std::string_view path) {
 
 bool AudioSource::CanPlay(const char* what) {
     if (IsActiveAndEnabled()) return true;
-    GetEngine().GetLog().Warning(std::string("Cannot ") + what + " on a disabled audio source", GetNode()->Name(),
+    GetCore().GetLog().Warning(std::string("Cannot ") + what + " on a disabled audio source", GetNode()->Name(),
                                  GetInstanceID());
     return false;
 }
@@ -50,7 +48,7 @@ void AudioSource::Play() {
     playingClip_ = info;
     playing_ = true;
     playingGroup_ = Group();
-    startClock_ = GetEngine().Audio().Clock(playingGroup_);
+    startClock_ = GetCore().System<AudioSystem>().Clock(playingGroup_);
     ++playCount_;
     clipSerial_ = ++serial_;
 }
@@ -58,7 +56,7 @@ void AudioSource::Play() {
 void AudioSource::PlayOneShot(std::string_view path, float volumeScale) {
     if (!CanPlay("play a one-shot")) return;
     if (path.empty()) return;
-    const AudioClipInfo* info = GetEngine().GetResources().LoadAudioClip(path);
+    const AudioClipInfo* info = GetCore().System<Resources>().LoadAudioClip(path);
     if (!info || !(info->length > 0.0)) return;
     oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(),
                                    [this](const OneShot& shot) { return !OneShotRunning(shot); }),
@@ -66,7 +64,7 @@ void AudioSource::PlayOneShot(std::string_view path, float volumeScale) {
     OneShot shot;
     shot.clip = info;
     shot.group = Group();
-    shot.startClock = GetEngine().Audio().Clock(shot.group);
+    shot.startClock = GetCore().System<AudioSystem>().Clock(shot.group);
     shot.volumeScale = ClampVolume(volumeScale);
     shot.serial = ++serial_;
     oneShots_.push_back(shot);
@@ -79,7 +77,7 @@ void AudioSource::Stop() {
 }
 
 double AudioSource::Elapsed(AudioGroup group, double startClock) const {
-    return std::max(0.0, GetEngine().Audio().Clock(group) - startClock);
+    return std::max(0.0, GetCore().System<AudioSystem>().Clock(group) - startClock);
 }
 
 bool AudioSource::OneShotRunning(const OneShot& shot) const {
@@ -111,7 +109,7 @@ double AudioSource::ClipLength() const {
 }
 
 float AudioSource::GroupVolume(AudioGroup group) const {
-    const AudioSystem& audio = GetEngine().Audio();
+    const AudioSystem& audio = GetCore().System<AudioSystem>();
     return audio.Muted(group) ? 0.0f : audio.Volume(group);
 }
 
@@ -120,11 +118,11 @@ float AudioSource::EffectiveVolume() const {
 }
 
 bool AudioSource::Audible() const {
-    return IsPlaying() && EffectiveVolume() > 0.0f && !GetEngine().Audio().Paused(playingGroup_);
+    return IsPlaying() && EffectiveVolume() > 0.0f && !GetCore().System<AudioSystem>().Paused(playingGroup_);
 }
 
 void AudioSource::AppendVoices(std::vector<AudioVoice>& out) const {
-    const AudioSystem& audio = GetEngine().Audio();
+    const AudioSystem& audio = GetCore().System<AudioSystem>();
     const float own = mute ? 0.0f : volume;
     if (IsPlaying()) {
         AudioVoice voice;
@@ -153,13 +151,11 @@ void AudioSource::AppendVoices(std::vector<AudioVoice>& out) const {
 }
 
 void AudioSource::OnEnable() {
-    GetEngine().Audio().Register(this);
     if (playOnAwake && !clip.empty()) Play();
 }
 
 void AudioSource::OnDisable() {
     Stop();
-    GetEngine().Audio().Unregister(this);
 }
 
 void AudioSource::Fields(FieldVisitor& visitor) {
@@ -171,7 +167,7 @@ void AudioSource::Fields(FieldVisitor& visitor) {
     visitor.Field("mute", mute);
     visitor.Field("music", music);
     if (!(volume >= 0.0f && volume <= 1.0f)) {
-        GetEngine().GetLog().Warning("AudioSource volume must lie in 0..1; clamped", GetNode()->Name(), GetInstanceID());
+        GetCore().GetLog().Warning("AudioSource volume must lie in 0..1; clamped", GetNode()->Name(), GetInstanceID());
         volume = ClampVolume(volume);
     }
 }

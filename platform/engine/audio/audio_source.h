@@ -77,8 +77,10 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     uint8_t UpdateMask() const override { return NO_UPDATES; }
+    RunningSetKey JoinsRunningSet() const override { return RunningSetKeyOf<AudioSource>(); }
 
 private:
+    // The mixer reads the voices.
     friend class AudioSystem;
 
     struct OneShot {
@@ -97,11 +99,7 @@ private:
     /// Adds the voices of this source to a mixer's list.
     void AppendVoices(std::vector<AudioVoice>& out) const;
 
-    static constexpr size_t NO_SLOT = static_cast<size_t>(-1);
-
     bool playing_ = false;
-    // Index in AudioSystem's player list while registered; NO_SLOT otherwise.
-    size_t slot_ = NO_SLOT;
     double startClock_ = 0.0;
     AudioGroup playingGroup_ = AudioGroup::Effects;
     // Looked up in Play; Resources keeps the pointer valid for its life.

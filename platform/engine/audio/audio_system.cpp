@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "platform/engine/audio/audio_source.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/core/engine_core.h"
 #include "platform/engine/core/log.h"
 
 namespace engine {
 
-AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {}
+AudioSystem::AudioSystem(EngineCore& engine) : engine_(engine) {}
 
 void AudioSystem::SetMuted(AudioGroup group, bool muted) { groups_[Index(group)].muted = muted; }
 
@@ -33,9 +33,10 @@ void AudioSystem::SetVolume(AudioGroup group, float volume) {
 }
 
 void AudioSystem::StopAll(AudioGroup group) {
-    // Stopping does not unregister, so the list stays as it is while it is walked.
-    for (AudioSource* source : players_)
-        if (source && source->Group() == group) source->Stop();
+    // The players are the running audio sources, in the order they began running; stopping
+    // one does not take it out of the set, so the set stays as it is while it is walked.
+    for (Component* c : engine_.Running<AudioSource>().Members())
+        if (auto* source = static_cast<AudioSource*>(c); source && source->Group() == group) source->Stop();
 }
 
 double AudioSystem::Clock(AudioGroup group) const {
@@ -46,33 +47,11 @@ double AudioSystem::Clock(AudioGroup group) const {
 
 const std::vector<AudioVoice>& AudioSystem::Voices() {
     voices_.clear();
-    for (AudioSource* source : players_)
-        if (source) source->AppendVoices(voices_);
+    for (Component* c : engine_.Running<AudioSource>().Members())
+        if (c) static_cast<AudioSource*>(c)->AppendVoices(voices_);
     return voices_;
 }
 
-void AudioSystem::Register(AudioSource* source) {
-    if (source->slot_ != AudioSource::NO_SLOT) return;
-    source->slot_ = players_.size();
-    players_.push_back(source);
-}
-
-void AudioSystem::Unregister(AudioSource* source) {
-    if (source->slot_ == AudioSource::NO_SLOT) return;
-    players_[source->slot_] = nullptr;
-    source->slot_ = AudioSource::NO_SLOT;
-    if (++holes_ * 2 > players_.size()) Compact();
-}
-
-void AudioSystem::Compact() {
-    size_t kept = 0;
-    for (AudioSource* source : players_) {
-        if (!source) continue;
-        source->slot_ = kept;
-        players_[kept++] = source;
-    }
-    players_.resize(kept);
-    holes_ = 0;
-}
+size_t AudioSystem::PlayerCount() const { return engine_.Running<AudioSource>().Count(); }
 
 }  // namespace engine

@@ -11,7 +11,7 @@
 namespace engine {
 
 class AudioSource;
-class Engine;
+class EngineCore;
 
 /// The mixer group a player belongs to. Effects are the sounds of things in the scene;
 /// music is kept apart so that silencing the effects leaves it alone.
@@ -46,7 +46,7 @@ struct AudioVoice {
 /// paused clip neither advances nor ends, and resumes exactly where it stopped.
 class AudioSystem {
 public:
-    explicit AudioSystem(Engine& engine);
+    explicit AudioSystem(EngineCore& engine);
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
@@ -69,11 +69,9 @@ public:
     /// is rebuilt on each call into storage kept between calls.
     const std::vector<AudioVoice>& Voices();
     /// Players currently registered (enabled and active).
-    size_t PlayerCount() const { return players_.size() - holes_; }
+    size_t PlayerCount() const;
 
 private:
-    friend class AudioSource;
-
     struct Group {
         bool muted = false;
         bool paused = false;
@@ -83,16 +81,8 @@ private:
     };
     static size_t Index(AudioGroup group) { return static_cast<size_t>(group); }
 
-    void Register(AudioSource* source);
-    void Unregister(AudioSource* source);
-    void Compact();
-
-    Engine& engine_;
+    EngineCore& engine_;
     std::array<Group, AUDIO_GROUP_COUNT> groups_{};
-    // In registration order. A player that leaves is nulled at its slot, so leaving costs
-    // no search; the holes are squeezed out once they are half of the list.
-    std::vector<AudioSource*> players_;
-    size_t holes_ = 0;
     std::vector<AudioVoice> voices_;
 };
 

@@ -1,10 +1,10 @@
 #include "platform/engine/core/camera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "platform/engine/core/engine.h"
-#include "platform/engine/input/event_system.h"
+#include "platform/engine/core/engine_core.h"
 #include "platform/engine/core/fields.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
@@ -24,14 +24,12 @@ Vector2 Rotate(Vector2 v, float degrees) {
 
 Camera::Camera(Node& node) : Component(node) {}
 
-Camera::~Camera() {
-    if (registered_) GetEngine().Events().RemoveCamera(*this);
-}
+Camera::~Camera() = default;
 
 // --- view -----------------------------------------------------------------------------------
 
 Rect Camera::PixelRect() const {
-    const Vector2 screen = GetEngine().ScreenSize();
+    const Vector2 screen = GetCore().ScreenSize();
     return {{viewport.min.x * screen.x, viewport.min.y * screen.y}, {viewport.max.x * screen.x, viewport.max.y * screen.y}};
 }
 
@@ -54,7 +52,7 @@ bool Camera::ViewUsable() const {
         warnedDegenerate_ = false;
     } else if (!warnedDegenerate_) {
         warnedDegenerate_ = true;
-        GetEngine().GetLog().Warning("Camera has an empty view (viewport, screen size or orthographicSize)",
+        GetCore().GetLog().Warning("Camera has an empty view (viewport, screen size or orthographicSize)",
                                      GetNode()->Name(), GetInstanceID());
     }
     return usable;
@@ -108,17 +106,14 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
 
 // --- registry -------------------------------------------------------------------------------
 
-void Camera::AllActive(Engine& engine, std::vector<Camera*>& out) { engine.Events().GetCameras(out); }
-
-void Camera::OnEnable() {
-    GetEngine().Events().AddCamera(*this);
-    registered_ = true;
-}
-
-void Camera::OnDisable() {
-    if (!registered_) return;
-    GetEngine().Events().RemoveCamera(*this);
-    registered_ = false;
+void Camera::AllActive(EngineCore& engine, std::vector<Camera*>& out) {
+    out.clear();
+    engine.Running<Camera>().AppendTo(out);
+    // Few cameras, and depth may change at any time: sort on each read.
+    std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+        if (a->depth != b->depth) return a->depth < b->depth;
+        return a->GetInstanceID() < b->GetInstanceID();
+    });
 }
 
 void Camera::Fields(FieldVisitor& visitor) {
@@ -142,7 +137,7 @@ void Camera::Fields(FieldVisitor& visitor) {
     if (sound) {
         viewport = {{rect[0], rect[1]}, {rect[0] + rect[2], rect[1] + rect[3]}};
     } else {
-        GetEngine().GetLog().Warning("Camera viewport must be four finite numbers [x, y, width, height]; kept the old one",
+        GetCore().GetLog().Warning("Camera viewport must be four finite numbers [x, y, width, height]; kept the old one",
                                      GetNode()->Name(), GetInstanceID());
         visitor.Refuse("viewport", "expected four finite numbers [x, y, width, height]");
     }

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class Engine;
+class EngineCore;
 
 /// An orthographic camera on its node.
 ///
@@ -68,21 +68,20 @@ public:
 
     /// The enabled cameras on active nodes, by increasing depth (drawing order), ties by
     /// instance id, into `out` (cleared first).
-    static void AllActive(Engine& engine, std::vector<Camera*>& out);
+    static void AllActive(EngineCore& engine, std::vector<Camera*>& out);
+
+    /// True when the view has an area and a finite, positive size; a Warning line once
+    /// otherwise, until it is sound again.
+    bool ViewUsable() const;
 
     void Fields(FieldVisitor& visitor) override;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
     uint8_t UpdateMask() const override { return NO_UPDATES; }
+    RunningSetKey JoinsRunningSet() const override { return RunningSetKeyOf<Camera>(); }
 
 private:
-    friend class EventSystem;
 
-    bool ViewUsable() const;
-
-    bool registered_ = false;
     mutable bool warnedDegenerate_ = false;
 };
 

@@ -2,7 +2,7 @@
 
 #include <typeindex>
 
-#include "platform/engine/core/engine.h"
+#include "platform/engine/core/engine_core.h"
 #include "platform/engine/core/fields.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
@@ -10,9 +10,14 @@
 
 namespace engine {
 
-Component::Component(Node& node) : Object(node.GetEngine()), node_(&node) {}
+Component::Component(Node& node) : Object(node.GetEngine()), node_(&node), core_(&node.GetCore()) {}
 
-Component::~Component() = default;
+Component::~Component() {
+    // A running component freed without being stopped (its node freed outside the engine)
+    // still leaves its set, silently: its class's own destructor has already let go of
+    // whatever system held it, and observers must not see a half-destroyed object.
+    if (setKey_ != NO_RUNNING_SET) core_->SetOf(setKey_).Forget(this);
+}
 
 const std::string& Component::TypeName() const { return TypeRegistry::Instance().NameOf(std::type_index(typeid(*this))); }
 
@@ -22,7 +27,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (destroyed_ || !node_->ActiveInHierarchy()) return;
-    Engine& engine = GetEngine();
+    EngineCore& engine = *core_;
     if (enabled && !running_) {
         running_ = true;
         engine.OnComponentRunning(this);
@@ -35,7 +40,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 TaskHandle Component::StartTask(Task task) {
-    Engine& engine = GetEngine();
+    EngineCore& engine = *core_;
     if (!node_->ActiveInHierarchy() || destroyed_) {
         engine.GetLog().Warning("Task not started: node is inactive", node_->Name(), node_->GetInstanceID());
         return {};
@@ -44,7 +49,7 @@ TaskHandle Component::StartTask(Task task) {
                                 engine.Time().time);
 }
 
-void Component::StopTask(TaskHandle handle) { GetEngine().Tasks().Stop(handle); }
+void Component::StopTask(TaskHandle handle) { core_->Tasks().Stop(handle); }
 
 void Component::Fields(FieldVisitor& /*visitor*/) {}
 

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "platform/engine/core/object.h"
+#include "platform/engine/core/running_set.h"
 #include "platform/engine/core/task.h"
 
 namespace engine {
 
+class EngineCore;
 class Node;
 class FieldVisitor;
 
@@ -27,6 +29,8 @@ public:
     ~Component() override;
 
     Node* GetNode() const { return node_; }
+    /// The engine core of its node.
+    EngineCore& GetCore() const { return *core_; }
 
     /// The registered type name (the name scene documents use); empty when unregistered.
     const std::string& TypeName() const;
@@ -61,11 +65,18 @@ protected:
     enum UpdateFlags : uint8_t { NO_UPDATES = 0, WANTS_UPDATE = 1, WANTS_FIXED_UPDATE = 2 };
     virtual uint8_t UpdateMask() const { return WANTS_UPDATE | WANTS_FIXED_UPDATE; }
 
+    /// The running set this class joins while it runs (RunningSetKeyOf<TheClass>()), so
+    /// that the systems and walks that want its kind find it without a search; none by
+    /// default. Read each time the component begins running.
+    virtual RunningSetKey JoinsRunningSet() const { return NO_RUNNING_SET; }
+
 private:
     friend class Node;
-    friend class Engine;
+    friend class EngineCore;
+    friend class RunningSetBase;
 
     Node* node_;
+    EngineCore* core_;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -76,6 +87,9 @@ private:
     int32_t runSlot_ = -1;
     int32_t updateSlot_ = -1;
     int32_t fixedSlot_ = -1;
+    // Place in its running set, and which set; see RunningSetBase.
+    int32_t setSlot_ = -1;
+    RunningSetKey setKey_ = NO_RUNNING_SET;
 };
 
 }  // namespace engine

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/engine/core/engine.h"
+#include "platform/engine/core/engine_core.h"
 #include "platform/engine/core/log.h"
-#include "platform/engine/physics/physics_2d.h"
 #include "platform/engine/core/scene.h"
 
 namespace engine {
@@ -14,7 +13,7 @@ namespace {
 float SafeDivide(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
 }  // namespace
 
-Node::Node(Engine& engine, std::string name) : Object(engine), name_(std::move(name)) {}
+Node::Node(Engine& engine, EngineCore& core, std::string name) : Object(engine), core_(core), name_(std::move(name)) {}
 
 Node::~Node() {
     // Children first, then components, mirroring construction; by now the engine has run
@@ -24,13 +23,13 @@ Node::~Node() {
 }
 
 void Node::SetLayer(int layer) {
-    if (layer < 0 || layer >= Engine::LAYER_COUNT) {
-        GetEngine().GetLog().Warning("Layer index out of range: " + std::to_string(layer), name_, GetInstanceID());
+    if (layer < 0 || layer >= EngineCore::LAYER_COUNT) {
+        core_.GetLog().Warning("Layer index out of range: " + std::to_string(layer), name_, GetInstanceID());
         return;
     }
     if (layer_ == layer) return;
     layer_ = layer;
-    if (colliderCount_ > 0) GetEngine().Physics().NodeMoved(*this);
+    if (moveWatchers_ > 0) core_.NodeMoved(*this);
 }
 
 // --- activation -------------------------------------------------------------------------
@@ -52,7 +51,7 @@ void Node::UpdateActiveInHierarchy() {
 
 void Node::Activate() {
     activeInHierarchy_ = true;
-    Engine& engine = GetEngine();
+    EngineCore& engine = core_;
     // Index loops: a component's Awake or OnEnable may add components or children here.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
@@ -72,7 +71,7 @@ void Node::Activate() {
 
 void Node::Deactivate() {
     activeInHierarchy_ = false;
-    Engine& engine = GetEngine();
+    EngineCore& engine = core_;
     engine.Tasks().StopAllOwnedBy(GetInstanceID());
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
@@ -143,20 +142,20 @@ std::unique_ptr<Node> Node::Detach() {
 
 void Node::SetParent(Node* parent, bool keepWorld) {
     if (!parent_ && !scene_) {
-        GetEngine().GetLog().Error("SetParent of a detached root; place it with Engine::Adopt", name_,
+        core_.GetLog().Error("SetParent of a detached root; place it with Engine::Adopt", name_,
                                    GetInstanceID());
         return;
     }
     if (parent == parent_) return;
     if (parent && parent->IsChildOf(this)) {
-        GetEngine().GetLog().Error("SetParent would make a node its own ancestor", name_, GetInstanceID());
+        core_.GetLog().Error("SetParent would make a node its own ancestor", name_, GetInstanceID());
         return;
     }
     Vector3 worldPosition = Position();
     float worldRotation = Rotation();
     Vector3 worldScale = LossyScale();
 
-    Scene* targetScene = parent ? parent->scene_ : (scene_ ? scene_ : &GetEngine().ActiveScene());
+    Scene* targetScene = parent ? parent->scene_ : (scene_ ? scene_ : &core_.ActiveScene());
     auto owned = Detach();
     parent_ = parent;
     if (parent)
@@ -210,7 +209,7 @@ void Node::MarkTransformDirty() {
     // Recursive: trees are shallow, and a move must not allocate. Subtrees already marked
     // still tell physics, since the mark only says the cache is stale.
     worldDirty_ = true;
-    if (colliderCount_ > 0) GetEngine().Physics().NodeMoved(*this);
+    if (moveWatchers_ > 0) core_.NodeMoved(*this);
     for (auto& child : children_) child->MarkTransformDirty();
 }
 
@@ -292,7 +291,7 @@ Vector3 Node::InverseTransformPoint(Vector3 p) const {
 
 Component* Node::AddComponent(std::unique_ptr<Component> component) {
     if (!component || component->node_ != this) {
-        GetEngine().GetLog().Error("AddComponent of a component made for another node", name_, GetInstanceID());
+        core_.GetLog().Error("AddComponent of a component made for another node", name_, GetInstanceID());
         return nullptr;
     }
     Component* raw = component.get();
@@ -308,7 +307,7 @@ void Node::Attach(std::unique_ptr<Component> component) {
     c->Awake();
     if (c->enabled_ && activeInHierarchy_ && !c->destroyed_ && !c->running_) {
         c->running_ = true;
-        GetEngine().OnComponentRunning(c);
+        core_.OnComponentRunning(c);
         c->OnEnable();
     }
 }

@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class EngineCore;
 class Scene;
 
 /// A scene node: name, tag, layer, active flag, a transform relative to its parent,
@@ -24,6 +25,9 @@ class Scene;
 class Node final : public Object {
 public:
     ~Node() override;
+
+    /// The engine core this node lives in.
+    EngineCore& GetCore() const { return core_; }
 
     // --- identity -------------------------------------------------------------------
     const std::string& Name() const { return name_; }
@@ -125,6 +129,13 @@ public:
     size_t ComponentCount() const { return components_.size(); }
     Component* ComponentAt(size_t index) const { return components_[index].get(); }
 
+    // --- move watchers ----------------------------------------------------------------
+    /// While a node has move watchers, its transform and layer changes (its own and its
+    /// ancestors') are reported through EngineCore::SetNodeMovedHook. Physics watches the
+    /// nodes of indexed colliders; other nodes move without a call.
+    void AddMoveWatcher() { ++moveWatchers_; }
+    void RemoveMoveWatcher() { --moveWatchers_; }
+
     // --- searches -------------------------------------------------------------------
     /// The first direct child with this name, inactive ones included.
     Node* FindChild(std::string_view name) const;
@@ -134,12 +145,11 @@ public:
     std::string PathFrom(const Node* ancestor) const;
 
 private:
-    friend class Engine;
+    friend class EngineCore;
     friend class Scene;
     friend class Component;
-    friend class BoxCollider;
 
-    Node(Engine& engine, std::string name);
+    Node(Engine& engine, EngineCore& core, std::string name);
 
     void Attach(std::unique_ptr<Component> component);
     void UpdateActiveInHierarchy();
@@ -151,6 +161,7 @@ private:
     void UpdateWorld() const;
     std::unique_ptr<Node> Detach();
 
+    EngineCore& core_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
@@ -175,8 +186,7 @@ private:
     };
     mutable World world_;
     mutable bool worldDirty_ = true;
-    // Box colliders on this node; when non-zero, transform and layer changes tell physics.
-    int colliderCount_ = 0;
+    int moveWatchers_ = 0;
 };
 
 template <class T>

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-Scene::Scene(Engine& engine, std::string name, int buildIndex)
+Scene::Scene(EngineCore& engine, std::string name, int buildIndex)
     : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
 
 Scene::~Scene() = default;

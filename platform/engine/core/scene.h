@@ -6,7 +6,7 @@
 
 namespace engine {
 
-class Engine;
+class EngineCore;
 class Node;
 
 /// A loaded screen: the root nodes of one document, or the persistent scene that keeps
@@ -26,12 +26,12 @@ public:
     Node* FindRoot(const std::string& name) const;
 
 private:
-    friend class Engine;
+    friend class EngineCore;
     friend class Node;
 
-    Scene(Engine& engine, std::string name, int buildIndex);
+    Scene(EngineCore& engine, std::string name, int buildIndex);
 
-    Engine& engine_;
+    EngineCore& engine_;
     std::string name_;
     int buildIndex_;
     std::vector<std::unique_ptr<Node>> roots_;

@@ -2,7 +2,7 @@
 
 #include "platform/engine/data/document_reader.h"
 #include "platform/engine/data/document_writer.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/core/engine_core.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/device/resources.h"
@@ -14,9 +14,9 @@ std::string DocumentError::ToString() const {
     return file + " " + jsonPath + ": " + message;
 }
 
-Documents::Documents(Engine& engine) : engine_(engine), resources_(engine.GetResources()) {}
+Documents::Documents(EngineCore& engine) : engine_(engine), resources_(engine.System<Resources>()) {}
 
-Documents::Documents(Engine& engine, Resources& resources) : engine_(engine), resources_(resources) {}
+Documents::Documents(EngineCore& engine, Resources& resources) : engine_(engine), resources_(resources) {}
 
 BuildResult Documents::BuildDocument(const std::string& text, const std::string& fileLabel, DocumentKind kind,
                                      bool allowInstanceIds) {

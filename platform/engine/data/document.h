@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class Engine;
+class EngineCore;
 class Node;
 class Resources;
 
@@ -65,9 +65,9 @@ struct BuildResult {
 class Documents {
 public:
     /// Reads documents and templates through the engine's resources.
-    explicit Documents(Engine& engine);
+    explicit Documents(EngineCore& engine);
     /// Reads documents and templates through other resources (the content check does this).
-    Documents(Engine& engine, Resources& resources);
+    Documents(EngineCore& engine, Resources& resources);
 
     /// Loads the document at a resource path ("Props/Cup" → "<root>/Props/Cup.json") and
     /// places its root under `parent` (null: a root of the active scene).
@@ -98,7 +98,7 @@ private:
     LoadResult Place(BuildResult built, Node* parent);
     void Report(const DocumentError& error);
 
-    Engine& engine_;
+    EngineCore& engine_;
     Resources& resources_;
 };
 

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "platform/engine/core/component.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/core/engine_core.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/device/resources.h"
@@ -107,7 +107,7 @@ private:
 
 }  // namespace
 
-DocumentReader::DocumentReader(Engine& engine, Resources& resources, bool allowInstanceIds)
+DocumentReader::DocumentReader(EngineCore& engine, Resources& resources, bool allowInstanceIds)
     : engine_(engine), resources_(resources) {
     state_.allowInstanceIds = allowInstanceIds;
 }
@@ -313,9 +313,9 @@ bool DocumentReader::ApplyNodeKeys(Node& node, const DocumentJson& j, const std:
             if (index < 0) return Fail(file, JsonPointer(path, "layer"), "unknown layer " + Quoted(layer->get<std::string>()));
         } else if (layer->is_number_integer() || layer->is_number_unsigned()) {
             int64_t i = layer->get<int64_t>();
-            if (i < 0 || i >= Engine::LAYER_COUNT)
+            if (i < 0 || i >= EngineCore::LAYER_COUNT)
                 return Fail(file, JsonPointer(path, "layer"),
-                            "layer " + std::to_string(i) + " is outside 0.." + std::to_string(Engine::LAYER_COUNT - 1));
+                            "layer " + std::to_string(i) + " is outside 0.." + std::to_string(EngineCore::LAYER_COUNT - 1));
             index = static_cast<int>(i);
         } else {
             return Fail(file, JsonPointer(path, "layer"), std::string("expected a layer name, got ") + JsonTypeName(*layer));

@@ -14,7 +14,7 @@
 namespace engine {
 
 class Component;
-class Engine;
+class EngineCore;
 class Node;
 class Resources;
 
@@ -30,7 +30,7 @@ public:
     static constexpr size_t MAX_NODES = 100000;
 
     /// With allowInstanceIds, references may name live objects by {"object": id} (clones).
-    DocumentReader(Engine& engine, Resources& resources, bool allowInstanceIds);
+    DocumentReader(EngineCore& engine, Resources& resources, bool allowInstanceIds);
 
     /// Parses JSON text, refusing syntax errors (with line and column) and repeated keys.
     static std::optional<DocumentJson> Parse(const std::string& text, const std::string& file,
@@ -74,7 +74,7 @@ private:
     std::pair<Node*, size_t> ChildNamed(Node& parent, const std::string& name);
     bool Fail(const std::string& file, const std::string& path, std::string message);
 
-    Engine& engine_;
+    EngineCore& engine_;
     Resources& resources_;
     ReadState state_;
     // Templates being expanded, outermost first.

@@ -1,7 +1,7 @@
 #include "platform/engine/data/document_writer.h"
 
 #include "platform/engine/core/component.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/core/engine_core.h"
 #include "platform/engine/data/json_field_writer.h"
 #include "platform/engine/core/node.h"
 
@@ -49,7 +49,7 @@ std::optional<DocumentJson> DocumentWriter::Write(std::string& fault) {
 }
 
 bool DocumentWriter::WriteNode(Node& node, DocumentJson& out, std::string& fault) {
-    Engine& engine = node.GetEngine();
+    EngineCore& engine = node.GetCore();
     out = DocumentJson::object();
     out["name"] = node.Name();
     out["tag"] = node.Tag();

@@ -1,6 +1,6 @@
 #include "platform/engine/data/screen_loader.h"
 
-#include "platform/engine/core/engine.h"
+#include "platform/engine/core/engine_core.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/core/scene.h"
@@ -35,7 +35,7 @@ void AsyncLoad::Finish(std::optional<DocumentError> error) {
 
 // --- ScreenLoader -----------------------------------------------------------------------
 
-ScreenLoader::ScreenLoader(Engine& engine) : engine_(engine), documents_(engine) {}
+ScreenLoader::ScreenLoader(EngineCore& engine) : engine_(engine), documents_(engine) {}
 
 ScreenLoader::~ScreenLoader() = default;
 

@@ -12,7 +12,7 @@
 
 namespace engine {
 
-class Engine;
+class EngineCore;
 class Node;
 class Scene;
 
@@ -64,7 +64,7 @@ private:
 /// A document that is refused leaves the current screen exactly as it was.
 class ScreenLoader {
 public:
-    explicit ScreenLoader(Engine& engine);
+    explicit ScreenLoader(EngineCore& engine);
     ScreenLoader(const ScreenLoader&) = delete;
     ScreenLoader& operator=(const ScreenLoader&) = delete;
     ~ScreenLoader();
@@ -103,7 +103,7 @@ private:
     Task RetireScenes();
     bool IsLoaded(const Scene* scene) const;
 
-    Engine& engine_;
+    EngineCore& engine_;
     Documents documents_;
     std::vector<std::string> buildList_;
     std::optional<DocumentError> lastError_;

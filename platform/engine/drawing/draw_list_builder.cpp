@@ -5,7 +5,7 @@
 
 #include "platform/engine/core/camera.h"
 #include "platform/engine/ui/canvas.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/core/engine_core.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/ui/raw_image.h"
@@ -30,7 +30,7 @@ Rect FitAspect(const Rect& rect, Vector2 picture) {
 
 }  // namespace
 
-DrawListBuilder::DrawListBuilder(Engine& engine) : engine_(engine) {}
+DrawListBuilder::DrawListBuilder(EngineCore& engine) : engine_(engine) {}
 
 const DrawList& DrawListBuilder::Build() {
     list_.screenSize = engine_.ScreenSize();
@@ -49,7 +49,7 @@ const DrawList& DrawListBuilder::Build() {
     SortEntries();
 
     Camera::AllActive(engine_, cameras_);
-    engine_.Ui().GetCanvases(canvases_);
+    engine_.System<UiSystem>().GetCanvases(canvases_);
     for (const Camera* camera : cameras_) BuildCameraPass(*camera);
 
     DrawPass overlay;
@@ -208,7 +208,7 @@ void DrawListBuilder::EmitGraphic(const UiPlacement& placed, const Canvas& canva
     item.sortingOrder = canvas.sortingOrder;
     item.z = canvas.IsOverlay() ? 0.0f : canvas.GetNode()->Position().z;
     Rect rect = placed.rect;
-    Resources& resources = engine_.GetResources();
+    Resources& resources = engine_.System<Resources>();
 
     if (const auto* image = dynamic_cast<const Image*>(placed.graphic)) {
         item.kind = DrawKind::Image;

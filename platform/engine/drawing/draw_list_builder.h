@@ -13,7 +13,7 @@ namespace engine {
 
 class Camera;
 class Canvas;
-class Engine;
+class EngineCore;
 class Node;
 class SpriteRenderer;
 
@@ -31,7 +31,7 @@ class SpriteRenderer;
 /// nothing. Owned by whoever draws (a backend, a test).
 class DrawListBuilder {
 public:
-    explicit DrawListBuilder(Engine& engine);
+    explicit DrawListBuilder(EngineCore& engine);
     DrawListBuilder(const DrawListBuilder&) = delete;
     DrawListBuilder& operator=(const DrawListBuilder&) = delete;
 
@@ -65,7 +65,7 @@ private:
     int32_t TextureIndex(const std::string& path);
     int32_t FontIndex(const std::string& path);
 
-    Engine& engine_;
+    EngineCore& engine_;
     DrawList list_;
     std::unordered_map<std::string, int32_t> textureIndex_;
     std::unordered_map<std::string, int32_t> fontIndex_;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/engine/core/engine.h"
+#include "platform/engine/core/engine_core.h"
 #include "platform/engine/core/fields.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
@@ -17,7 +17,7 @@ SpriteRenderer::SpriteRenderer(Node& node) : Component(node) {}
 Vector2 SpriteRenderer::PictureSize() const {
     if (sprite.empty()) return {};
     if (loaded_ && loadedPath_ == sprite) return loadedSize_;
-    const TextureInfo* texture = GetEngine().GetResources().LoadTexture(sprite);
+    const TextureInfo* texture = GetCore().System<Resources>().LoadTexture(sprite);
     if (!texture) return {};
     loadedPath_ = sprite;
     loadedSize_ = {static_cast<float>(texture->width), static_cast<float>(texture->height)};
@@ -35,7 +35,7 @@ Rect SpriteRenderer::SourceRect() const {
     if (cut.min.x < cut.max.x && cut.min.y < cut.max.y) return cut;
     if (!warnedSourceRect_ && picture.x > 0.0f) {
         warnedSourceRect_ = true;
-        GetEngine().GetLog().Warning("SpriteRenderer sourceRect lies outside its picture", GetNode()->Name(), GetInstanceID());
+        GetCore().GetLog().Warning("SpriteRenderer sourceRect lies outside its picture", GetNode()->Name(), GetInstanceID());
     }
     return {};
 }
@@ -46,7 +46,7 @@ Rect SpriteRenderer::LocalBounds() const {
     if (!(pixelsPerUnit > 0.0f) || !std::isfinite(pixelsPerUnit)) {
         if (!warnedPixelsPerUnit_) {
             warnedPixelsPerUnit_ = true;
-            GetEngine().GetLog().Warning("SpriteRenderer pixelsPerUnit must be above 0", GetNode()->Name(),
+            GetCore().GetLog().Warning("SpriteRenderer pixelsPerUnit must be above 0", GetNode()->Name(),
                                          GetInstanceID());
         }
         return {};
@@ -80,7 +80,7 @@ void SpriteRenderer::Fields(FieldVisitor& visitor) {
     if (sound) {
         sourceRect = {{source[0], source[1]}, {source[0] + source[2], source[1] + source[3]}};
     } else {
-        GetEngine().GetLog().Warning("SpriteRenderer sourceRect must be four finite numbers [x, y, width, height] with "
+        GetCore().GetLog().Warning("SpriteRenderer sourceRect must be four finite numbers [x, y, width, height] with "
                                      "a size not below 0; kept the old one",
                                      GetNode()->Name(), GetInstanceID());
     }

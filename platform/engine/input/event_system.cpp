@@ -6,7 +6,7 @@
 #include "platform/engine/physics/box_collider.h"
 #include "platform/engine/core/camera.h"
 #include "platform/engine/core/component.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/core/engine_core.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/physics/physics_2d.h"
@@ -15,11 +15,6 @@ namespace engine {
 
 namespace {
 
-bool CameraOrder(const Camera* a, const Camera* b) {
-    if (a->depth != b->depth) return a->depth < b->depth;
-    return a->GetInstanceID() < b->GetInstanceID();
-}
-
 PointerHandler* EnabledHandler(Component* component) {
     if (!component->IsActiveAndEnabled() || component->IsDestroyRequested()) return nullptr;
     return dynamic_cast<PointerHandler*>(component);
@@ -27,27 +22,14 @@ PointerHandler* EnabledHandler(Component* component) {
 
 }  // namespace
 
-EventSystem::EventSystem(Engine& engine) : engine_(engine) {}
+EventSystem::EventSystem(EngineCore& engine) : engine_(engine) {}
 
-EventSystem::~EventSystem() {
-    for (Camera* camera : cameras_) camera->registered_ = false;
-}
+EventSystem::~EventSystem() = default;
 
 // --- cameras --------------------------------------------------------------------------------
 
-void EventSystem::AddCamera(Camera& camera) {
-    if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end()) cameras_.push_back(&camera);
-}
-
-void EventSystem::RemoveCamera(Camera& camera) {
-    auto it = std::find(cameras_.begin(), cameras_.end(), &camera);
-    if (it != cameras_.end()) cameras_.erase(it);
-}
-
 void EventSystem::GetCameras(std::vector<Camera*>& out) const {
-    out.assign(cameras_.begin(), cameras_.end());
-    // Few cameras, and depth may change at any time: sort on each read.
-    std::sort(out.begin(), out.end(), CameraOrder);
+    Camera::AllActive(engine_, out);
 }
 
 // --- raycasters -----------------------------------------------------------------------------
@@ -184,7 +166,7 @@ EventSystem::Target EventSystem::FindTarget(Vector2 screenPosition, std::vector<
         }
 
     GetCameras(cameraScratch_);
-    Physics2D& physics = engine_.Physics();
+    Physics2D& physics = engine_.System<Physics2D>();
     for (size_t c = cameraScratch_.size(); c-- > 0;) {
         Camera& camera = *cameraScratch_[c];
         if (!camera.PixelRect().Contains(screenPosition) || !camera.ViewUsable()) continue;

@@ -12,7 +12,7 @@ namespace engine {
 
 class BoxCollider;
 class Camera;
-class Engine;
+class EngineCore;
 class Node;
 
 /// A layer above the scene that can take pointer events before it, such as the user
@@ -54,7 +54,7 @@ public:
 /// so the one query of a down serves both the search and the handler.
 class EventSystem {
 public:
-    explicit EventSystem(Engine& engine);
+    explicit EventSystem(EngineCore& engine);
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
     ~EventSystem();
@@ -78,12 +78,10 @@ public:
     Node* PressTarget(int pointerId) const;
 
     /// The enabled cameras on active nodes by increasing depth, ties by instance id, into
-    /// `out` (cleared first). Camera::AllActive reads this.
+    /// `out` (cleared first), as Camera::AllActive gives them.
     void GetCameras(std::vector<Camera*>& out) const;
 
 private:
-    friend class Camera;
-
     struct Raycaster {
         PointerRaycaster* raycaster = nullptr;
         int priority = 0;
@@ -106,9 +104,6 @@ private:
     };
     enum class Kind : uint8_t { Down, Drag, Up };
 
-    void AddCamera(Camera& camera);
-    void RemoveCamera(Camera& camera);
-
     Press* FindPress(int pointerId);
     void Down(const PointerEvent& event);
     void Up(Press& press, Vector2 position);
@@ -121,13 +116,10 @@ private:
     /// Tells every enabled PointerHandler on the node, in component order.
     static void Deliver(Node* node, Kind kind, const PointerEventData& data);
 
-    Engine& engine_;
+    EngineCore& engine_;
     std::vector<Raycaster> raycasters_;
     uint64_t nextRaycasterOrder_ = 0;
     std::vector<Press> presses_;
-    // Cameras register between their OnEnable and OnDisable, which always precede their
-    // destruction.
-    std::vector<Camera*> cameras_;
     // Scratch of the down search, kept to avoid allocating per event.
     std::vector<Camera*> cameraScratch_;
     // The hits a down hands its handlers, one buffer per nested down: a handler may press

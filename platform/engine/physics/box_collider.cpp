@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/engine/core/engine.h"
+#include "platform/engine/core/engine_core.h"
 #include "platform/engine/core/fields.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
@@ -19,15 +19,15 @@ std::string Describe(Vector2 v) { return "(" + std::to_string(v.x) + ", " + std:
 
 BoxCollider::BoxCollider(Node& node) : Component(node) {}
 
-// OnDisable has taken the collider out of the index before it is destroyed; this covers a
-// collider freed by its node without going through the engine.
+// Leaving its running set has taken the collider out of the index before it is destroyed;
+// this covers a collider freed by its node without going through the engine.
 BoxCollider::~BoxCollider() {
-    if (physicsRecord_ >= 0) GetEngine().Physics().Unregister(*this);
+    if (physicsRecord_ >= 0) GetCore().System<Physics2D>().Unregister(*this);
 }
 
 void BoxCollider::SetSize(Vector2 value) {
     if (!Finite(value) || value.x < 0.0f || value.y < 0.0f) {
-        GetEngine().GetLog().Warning("BoxCollider size must be finite and not negative: " + Describe(value),
+        GetCore().GetLog().Warning("BoxCollider size must be finite and not negative: " + Describe(value),
                                      GetNode()->Name(), GetInstanceID());
         return;
     }
@@ -38,7 +38,7 @@ void BoxCollider::SetSize(Vector2 value) {
 
 void BoxCollider::SetOffset(Vector2 value) {
     if (!Finite(value)) {
-        GetEngine().GetLog().Warning("BoxCollider offset must be finite: " + Describe(value), GetNode()->Name(),
+        GetCore().GetLog().Warning("BoxCollider offset must be finite: " + Describe(value), GetNode()->Name(),
                                      GetInstanceID());
         return;
     }
@@ -70,25 +70,18 @@ void BoxCollider::Fields(FieldVisitor& visitor) {
     Changed();
 }
 
-void BoxCollider::OnEnable() { GetEngine().Physics().Register(*this); }
-
-void BoxCollider::OnDisable() {
-    if (physicsRecord_ < 0) return;
-    GetEngine().Physics().Unregister(*this);
-}
-
 void BoxCollider::EnteredIndex(int32_t record) {
     physicsRecord_ = record;
-    GetNode()->colliderCount_ += 1;
+    GetNode()->AddMoveWatcher();
 }
 
 void BoxCollider::LeftIndex() {
     physicsRecord_ = -1;
-    GetNode()->colliderCount_ -= 1;
+    GetNode()->RemoveMoveWatcher();
 }
 
 void BoxCollider::Changed() {
-    if (physicsRecord_ >= 0) GetEngine().Physics().MarkDirty(*this);
+    if (physicsRecord_ >= 0) GetCore().System<Physics2D>().MarkDirty(*this);
 }
 
 }  // namespace engine

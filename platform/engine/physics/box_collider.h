@@ -45,9 +45,8 @@ public:
     void Fields(FieldVisitor& visitor) override;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
     uint8_t UpdateMask() const override { return NO_UPDATES; }
+    RunningSetKey JoinsRunningSet() const override { return RunningSetKeyOf<BoxCollider>(); }
 
 private:
     friend class Physics2D;

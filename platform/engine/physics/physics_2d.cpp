@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/engine/physics/box_collider.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/core/engine_core.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
 
@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 uint32_t LayerBit(int layer) {
-    return layer >= 0 && layer < Engine::LAYER_COUNT ? (1u << static_cast<uint32_t>(layer)) : 0u;
+    return layer >= 0 && layer < EngineCore::LAYER_COUNT ? (1u << static_cast<uint32_t>(layer)) : 0u;
 }
 
 bool FiniteRect(const Rect& r) {
@@ -23,9 +23,14 @@ bool FiniteRect(const Rect& r) {
 
 }  // namespace
 
-Physics2D::Physics2D(Engine& engine) : engine_(engine) {}
+Physics2D::Physics2D(EngineCore& engine) : engine_(engine) {
+    engine_.Running<BoxCollider>().AddObserver(this);
+    engine_.SetNodeMovedHook([](void* physics, Node& node) { static_cast<Physics2D*>(physics)->NodeMoved(node); }, this);
+}
 
 Physics2D::~Physics2D() {
+    engine_.Running<BoxCollider>().RemoveObserver(this);
+    engine_.SetNodeMovedHook(nullptr, nullptr);
     // The engine unloads its scenes first, so normally nothing is left; a collider that is
     // still indexed is let go so that it never reaches back into a destroyed index.
     for (Record& record : records_)
@@ -33,6 +38,9 @@ Physics2D::~Physics2D() {
 }
 
 // --- index upkeep ---------------------------------------------------------------------------
+
+void Physics2D::OnJoin(Component& collider) { Register(static_cast<BoxCollider&>(collider)); }
+void Physics2D::OnLeave(Component& collider) { Unregister(static_cast<BoxCollider&>(collider)); }
 
 void Physics2D::Register(BoxCollider& collider) {
     if (collider.physicsRecord_ >= 0) return;

@@ -5,11 +5,12 @@
 
 #include "platform/engine/physics/collider_tree.h"
 #include "platform/engine/core/math.h"
+#include "platform/engine/core/running_set.h"
 
 namespace engine {
 
 class BoxCollider;
-class Engine;
+class EngineCore;
 class Node;
 
 /// One hit of a ray query. The collider pointer is valid for the current frame only; keep
@@ -38,14 +39,14 @@ struct RaycastHit {
 ///
 /// Layer masks: bit i selects layer i (Engine::LayerMask, Engine::NameToLayer).
 /// Queries allocate nothing once their scratch storage has grown to the largest result seen.
-class Physics2D {
+class Physics2D final : RunningSetObserver {
 public:
     /// Mask that selects every layer.
     static constexpr uint32_t ALL_LAYERS = 0xFFFFFFFFu;
     /// Ray lengths beyond this are cut to it; pass INFINITY for "unlimited".
     static constexpr float MAX_RAY_DISTANCE = 1.0e6f;
 
-    explicit Physics2D(Engine& engine);
+    explicit Physics2D(EngineCore& engine);
     Physics2D(const Physics2D&) = delete;
     Physics2D& operator=(const Physics2D&) = delete;
     ~Physics2D();
@@ -72,14 +73,16 @@ public:
     // --- index upkeep -----------------------------------------------------------------
     /// Told by a node whose transform or layer changed while it carries indexed colliders.
     void NodeMoved(Node& node);
+    /// Told by a collider whose box changed; it is re-fitted at the next query.
+    void MarkDirty(BoxCollider& collider);
+    /// Takes a collider out of the index at once; for one freed outside the lifecycle.
+    void Unregister(BoxCollider& collider);
     /// Number of colliders in the index (enabled and active).
     size_t ColliderCount() const { return registeredCount_; }
     /// Colliders marked as moved and not yet re-fitted.
     size_t PendingRefitCount() const { return dirty_.size(); }
 
 private:
-    friend class BoxCollider;
-
     // One indexed collider. The record lives exactly between the collider's OnEnable and
     // OnDisable, which always precede its destruction, so the pointer never dangles.
     struct Record {
@@ -88,14 +91,16 @@ private:
         bool dirty = false;
     };
 
+    // Colliders enter the index as they join the running set of BoxCollider, and leave it
+    // with the set.
+    void OnJoin(Component& collider) override;
+    void OnLeave(Component& collider) override;
     void Register(BoxCollider& collider);
-    void Unregister(BoxCollider& collider);
-    void MarkDirty(BoxCollider& collider);
     /// Brings every marked collider's entry up to date.
     void Refit();
     BoxCollider* ColliderOf(int32_t userId) const;
 
-    Engine& engine_;
+    EngineCore& engine_;
     ColliderTree tree_;
     std::vector<Record> records_;
     std::vector<uint32_t> freeRecords_;

@@ -1,6 +1,6 @@
 #include "platform/engine/ui/button.h"
 
-#include "platform/engine/core/engine.h"
+#include "platform/engine/core/engine_core.h"
 #include "platform/engine/core/fields.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
@@ -47,7 +47,7 @@ void Button::Awake() {
     std::string_view type, operation;
     for (const std::string& binding : onClick)
         if (!SplitBinding(binding, type, operation))
-            GetEngine().GetLog().Warning("Button binding \"" + binding + "\" is not a registered operation",
+            GetCore().GetLog().Warning("Button binding \"" + binding + "\" is not a registered operation",
                                          GetNode()->Name(), GetInstanceID());
 }
 
@@ -60,7 +60,7 @@ void Button::OnClick() {
 
 void Button::CallBindings() {
     const Ref<Button> self(this);
-    Log& log = GetEngine().GetLog();
+    Log& log = GetCore().GetLog();
     const OperationRegistry& operations = OperationRegistry::Instance();
     // By index: a binding may change the button's fields.
     for (size_t i = 0; self && i < onClick.size(); ++i) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/core/engine.h"
+#include "platform/engine/core/engine_core.h"
 #include "platform/engine/core/fields.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
@@ -14,23 +14,11 @@ namespace engine {
 
 Canvas::Canvas(Node& node) : Component(node) {}
 
-Canvas::~Canvas() {
-    if (registered_) GetEngine().Ui().RemoveCanvas(*this);
-}
-
-void Canvas::OnEnable() {
-    GetEngine().Ui().AddCanvas(*this);
-    registered_ = true;
-}
-
-void Canvas::OnDisable() {
-    GetEngine().Ui().RemoveCanvas(*this);
-    registered_ = false;
-}
+Canvas::~Canvas() = default;
 
 float Canvas::ScaleFactor() const {
     if (!IsOverlay()) return 1.0f;
-    const Vector2 screen = GetEngine().ScreenSize();
+    const Vector2 screen = GetCore().ScreenSize();
     float factor = scaleFactor;
     if (referenceResolution.x > 0.0f && referenceResolution.y > 0.0f && screen.x > 0.0f && screen.y > 0.0f) {
         // Blending the logarithms keeps a screen twice as wide and half as high at scale 1
@@ -43,7 +31,7 @@ float Canvas::ScaleFactor() const {
     if (!(factor > 0.0f) || !std::isfinite(factor)) {
         if (!warnedScale_) {
             warnedScale_ = true;
-            GetEngine().GetLog().Warning("Canvas scale is not above 0 (scaleFactor or referenceResolution); using 1",
+            GetCore().GetLog().Warning("Canvas scale is not above 0 (scaleFactor or referenceResolution); using 1",
                                          GetNode()->Name(), GetInstanceID());
         }
         return 1.0f;
@@ -52,7 +40,7 @@ float Canvas::ScaleFactor() const {
 }
 
 Rect Canvas::CanvasRect() const {
-    if (IsOverlay()) return {{0.0f, 0.0f}, GetEngine().ScreenSize() / ScaleFactor()};
+    if (IsOverlay()) return {{0.0f, 0.0f}, GetCore().ScreenSize() / ScaleFactor()};
     const RectTransform* rect = GetNode()->GetComponent<RectTransform>();
     return rect ? rect->RectIn({0.0f, 0.0f}) : Rect{};
 }
@@ -71,7 +59,7 @@ void Canvas::Fields(FieldVisitor& visitor) {
     if (mode == static_cast<int32_t>(RenderMode::ScreenSpaceOverlay) || mode == static_cast<int32_t>(RenderMode::WorldSpace)) {
         renderMode = static_cast<RenderMode>(mode);
     } else {
-        GetEngine().GetLog().Warning("Canvas renderMode must be 0 (screen overlay) or 2 (world space); kept " +
+        GetCore().GetLog().Warning("Canvas renderMode must be 0 (screen overlay) or 2 (world space); kept " +
                                          std::to_string(static_cast<int32_t>(renderMode)),
                                      GetNode()->Name(), GetInstanceID());
     }

@@ -57,12 +57,10 @@ public:
     void Fields(FieldVisitor& visitor) override;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
     uint8_t UpdateMask() const override { return NO_UPDATES; }
+    RunningSetKey JoinsRunningSet() const override { return RunningSetKeyOf<Canvas>(); }
 
 private:
-    bool registered_ = false;
     mutable bool warnedScale_ = false;
 };
 

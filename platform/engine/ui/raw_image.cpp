@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/engine/core/engine.h"
+#include "platform/engine/core/engine_core.h"
 #include "platform/engine/core/fields.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
@@ -23,7 +23,7 @@ void RawImage::Fields(FieldVisitor& visitor) {
     if (sound) {
         uvRect = {{uv[0], uv[1]}, {uv[0] + uv[2], uv[1] + uv[3]}};
     } else {
-        GetEngine().GetLog().Warning("RawImage uvRect must be four finite numbers [x, y, width, height]; kept the old one",
+        GetCore().GetLog().Warning("RawImage uvRect must be four finite numbers [x, y, width, height]; kept the old one",
                                      GetNode()->Name(), GetInstanceID());
     }
 }

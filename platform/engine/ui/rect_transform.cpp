@@ -4,7 +4,7 @@
 
 #include "platform/engine/core/camera.h"
 #include "platform/engine/ui/canvas.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/core/engine_core.h"
 #include "platform/engine/core/fields.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/ui/ui_system.h"
@@ -104,7 +104,7 @@ Rect RectTransform::ScreenRect(const Camera* camera) const {
     if (!canvas) return {};
     if (!canvas->IsOverlay() && !camera) {
         std::vector<Camera*> cameras;
-        Camera::AllActive(GetEngine(), cameras);
+        Camera::AllActive(GetCore(), cameras);
         if (cameras.empty()) return {};
         camera = cameras.back();
     }

@@ -1,6 +1,6 @@
 #include "platform/engine/ui/selectable.h"
 
-#include "platform/engine/core/engine.h"
+#include "platform/engine/core/engine_core.h"
 #include "platform/engine/core/fields.h"
 #include "platform/engine/ui/ui_system.h"
 
@@ -23,7 +23,7 @@ void Selectable::OnPointerDown(const PointerEventData& data) {
 void Selectable::OnPointerUp(const PointerEventData& data) {
     if (!pressed_ || data.pointerId != pointer_) return;
     pressed_ = false;
-    if (GetEngine().Ui().IsOver(*GetNode(), data.position)) Click();
+    if (GetCore().System<UiSystem>().IsOver(*GetNode(), data.position)) Click();
 }
 
 void Selectable::OnDisable() { pressed_ = false; }

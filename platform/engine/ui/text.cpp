@@ -1,6 +1,6 @@
 #include "platform/engine/ui/text.h"
 
-#include "platform/engine/core/engine.h"
+#include "platform/engine/core/engine_core.h"
 #include "platform/engine/core/fields.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
@@ -44,7 +44,7 @@ void Text::Fields(FieldVisitor& visitor) {
     if (align >= static_cast<int32_t>(TextAlignment::UpperLeft) && align <= static_cast<int32_t>(TextAlignment::LowerRight)) {
         alignment = static_cast<TextAlignment>(align);
     } else {
-        GetEngine().GetLog().Warning("Text alignment must be 0 to 8; kept " + std::to_string(static_cast<int32_t>(alignment)),
+        GetCore().GetLog().Warning("Text alignment must be 0 to 8; kept " + std::to_string(static_cast<int32_t>(alignment)),
                                      GetNode()->Name(), GetInstanceID());
     }
     visitor.Field("richText", richText);

@@ -1,6 +1,6 @@
 #include "platform/engine/ui/toggle.h"
 
-#include "platform/engine/core/engine.h"
+#include "platform/engine/core/engine_core.h"
 #include "platform/engine/core/fields.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/core/node.h"

@@ -5,7 +5,7 @@
 
 #include "platform/engine/core/camera.h"
 #include "platform/engine/ui/canvas.h"
-#include "platform/engine/core/engine.h"
+#include "platform/engine/core/engine_core.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/ui/rect_transform.h"
@@ -39,31 +39,32 @@ void LayoutNode(const Node& node, const Rect& rect, const Affine2& toCanvas, std
 
 }  // namespace
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
+UiSystem::UiSystem(EngineCore& engine) : engine_(engine) { engine_.Running<Canvas>().AddObserver(this); }
 
 UiSystem::~UiSystem() {
-    if (!canvases_.empty()) engine_.Events().RemoveRaycaster(this);
+    engine_.Running<Canvas>().RemoveObserver(this);
+    if (raycasting_) engine_.System<EventSystem>().RemoveRaycaster(this);
 }
 
 // The raycaster is registered only while there is a canvas, so that a scene without a user
 // interface pays nothing per pointer.
-void UiSystem::AddCanvas(Canvas& canvas) {
-    if (std::find(canvases_.begin(), canvases_.end(), &canvas) != canvases_.end()) return;
-    if (canvases_.empty()) engine_.Events().AddRaycaster(this, 0);
-    canvases_.push_back(&canvas);
+void UiSystem::OnJoin(Component& /*canvas*/) {
+    if (raycasting_) return;
+    engine_.System<EventSystem>().AddRaycaster(this, 0);
+    raycasting_ = true;
 }
 
-void UiSystem::RemoveCanvas(Canvas& canvas) {
-    auto it = std::find(canvases_.begin(), canvases_.end(), &canvas);
-    if (it == canvases_.end()) return;
-    canvases_.erase(it);
-    if (canvases_.empty()) engine_.Events().RemoveRaycaster(this);
+void UiSystem::OnLeave(Component& /*canvas*/) {
+    if (!raycasting_ || engine_.Running<Canvas>().Count() > 0) return;
+    engine_.System<EventSystem>().RemoveRaycaster(this);
+    raycasting_ = false;
 }
 
 void UiSystem::GetCanvases(std::vector<Canvas*>& out) const {
     out.clear();
-    for (Canvas* canvas : canvases_)
-        if (Canvas::RootOf(*canvas->GetNode()) == canvas) out.push_back(canvas);
+    for (Component* c : engine_.Running<Canvas>().Members())
+        if (auto* canvas = static_cast<Canvas*>(c); canvas && Canvas::RootOf(*canvas->GetNode()) == canvas)
+            out.push_back(canvas);
     // Few canvases, and their order may change at any time: sort on each read.
     std::sort(out.begin(), out.end(), CanvasOrder);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/core/affine_2d.h"
+#include "platform/engine/core/running_set.h"
 #include "platform/engine/input/event_system.h"
 #include "platform/engine/core/math.h"
 
@@ -10,7 +11,7 @@ namespace engine {
 
 class Camera;
 class Canvas;
-class Engine;
+class EngineCore;
 class Graphic;
 class Node;
 
@@ -31,9 +32,9 @@ struct UiPlacement {
 /// reverse of drawing order: screen overlay canvases from the highest sorting order down,
 /// then, for each camera from the highest depth down whose pixel rect holds the pointer,
 /// the world-space canvases that camera sees.
-class UiSystem final : public PointerRaycaster {
+class UiSystem final : public PointerRaycaster, RunningSetObserver {
 public:
-    explicit UiSystem(Engine& engine);
+    explicit UiSystem(EngineCore& engine);
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
     ~UiSystem() override;
@@ -65,16 +66,14 @@ public:
     Node* RaycastPointer(Vector2 screenPosition) override;
 
 private:
-    friend class Canvas;
-
-    void AddCanvas(Canvas& canvas);
-    void RemoveCanvas(Canvas& canvas);
+    void OnJoin(Component& canvas) override;
+    void OnLeave(Component& canvas) override;
     static Graphic* HitIn(const Canvas& canvas, const Affine2& toScreen, Vector2 screenPosition,
                           std::vector<UiPlacement>& scratch);
 
-    Engine& engine_;
-    // Canvases register between their OnEnable and OnDisable.
-    std::vector<Canvas*> canvases_;
+    EngineCore& engine_;
+    // Registered with the event system while any canvas runs.
+    bool raycasting_ = false;
     // Scratch of the raycast, kept to avoid allocating per event.
     std::vector<Canvas*> canvasScratch_;
     std::vector<Camera*> cameraScratch_;

@@ -1,30 +1,27 @@
 #pragma once
 
+#include <cassert>
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/engine/core/math.h"
-#include "platform/engine/input/pointer_event.h"
 #include "platform/engine/core/ref.h"
+#include "platform/engine/core/running_set.h"
 #include "platform/engine/core/task_scheduler.h"
 
 namespace engine {
 
-class AnimationLibrary;
-class AudioSystem;
 class Component;
-class EventSystem;
+class Engine;
 class Log;
 class Node;
-class Physics2D;
-class Preferences;
+class Object;
 class Random;
-class Resources;
 class Scene;
-class ScreenLoader;
-class UiSystem;
 
 /// Game time. The headless backend steps it by a fixed, settable amount.
 struct FrameTime {
@@ -40,21 +37,21 @@ struct FrameTime {
     double realtimeSinceStartup = 0.0;
 };
 
-/// The engine facade: owns the scenes and their nodes, drives the component lifecycle
-/// and the frame, and holds the services the game reaches (time, tasks, physics, input,
-/// log, preferences, resources, random numbers).
-///
-/// One frame (Step) runs, in order: fixed steps; pointer events, back key and pause;
-/// Start of new components; Update; frame tasks; deferred destruction. Drawing follows,
-/// outside the engine, from what the frame left.
-class Engine {
+namespace detail {
+int32_t NextSystemKey();
+}  // namespace detail
+
+/// What every part of the engine may reach: scenes and their nodes, the component
+/// lifecycle, time, frame tasks, layers, the log and random numbers, the running sets, and
+/// the systems of the parts above core, by type (System<Physics2D>()). The Engine (the
+/// facade at the top of platform/engine) is one, owns the part systems and runs the frame;
+/// parts see it only as this.
+class EngineCore {
 public:
     static constexpr int LAYER_COUNT = 32;
 
-    Engine();
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
-    ~Engine();
+    EngineCore(const EngineCore&) = delete;
+    EngineCore& operator=(const EngineCore&) = delete;
 
     // --- nodes and scenes -----------------------------------------------------------
     /// A new node under `parent`, or a root of the active scene when parent is null.
@@ -68,7 +65,7 @@ public:
     Node* Adopt(std::unique_ptr<Node> node, Node* parent = nullptr, bool keepWorld = false);
 
     /// Destroys a node (with its subtree) or a component at the end of the frame.
-    void Destroy(Object* object);
+    virtual void Destroy(Object* object) = 0;
     /// Destroys at once; for the engine's own teardown and for tests.
     void DestroyImmediate(Object* object);
 
@@ -92,21 +89,10 @@ public:
     /// Bit mask of the named layers; unknown names add nothing.
     uint32_t LayerMask(std::initializer_list<std::string_view> names) const;
 
-    // --- frame ----------------------------------------------------------------------
-    /// Runs one frame of `deltaTime` seconds.
-    void Step(float deltaTime);
+    // --- time and screen ------------------------------------------------------------
     const FrameTime& Time() const { return time_; }
     void SetFixedDeltaTime(float seconds) { time_.fixedDeltaTime = seconds; }
     void SetRealtime(double seconds) { time_.realtimeSinceStartup = seconds; }
-
-    // --- input ----------------------------------------------------------------------
-    /// Queues input for the next frame's input stage.
-    void QueuePointer(const PointerEvent& event);
-    void QueueBackKey();
-    void QueuePause(bool paused);
-    /// True during the frame in whose input stage the back key was pressed.
-    bool BackKeyDown() const { return backKeyDown_; }
-    bool IsPaused() const { return paused_; }
     /// Screen size in pixels.
     Vector2 ScreenSize() const { return screenSize_; }
     void SetScreenSize(Vector2 pixels) { screenSize_ = pixels; }
@@ -115,34 +101,76 @@ public:
     TaskScheduler& Tasks() { return tasks_; }
     Log& GetLog() { return *log_; }
     Random& GetRandom() { return *random_; }
-    Resources& GetResources() { return *resources_; }
-    Preferences& Prefs() { return *preferences_; }
-    Physics2D& Physics() { return *physics_; }
-    EventSystem& Events() { return *events_; }
-    ScreenLoader& Screens() { return *screens_; }
-    UiSystem& Ui() { return *ui_; }
-    AudioSystem& Audio() { return *audio_; }
-    const AudioSystem& Audio() const { return *audio_; }
-    AnimationLibrary& Animations() { return *animations_; }
+
+    /// The system of a part above core, as its owner put it (the Engine puts every one).
+    template <class T>
+    T& System() const {
+        const auto key = static_cast<size_t>(SystemKey<T>());
+        assert(key < systems_.size() && systems_[key]);
+        return *static_cast<T*>(systems_[key]);
+    }
+
+    /// The running set of the components of class T (see RunningSetBase).
+    template <class T>
+    RunningSet<T> Running() {
+        return RunningSet<T>(SetOf(RunningSetKeyOf<T>()));
+    }
+
+    /// Set by the one system that keeps track of where nodes are (physics): called when a
+    /// node that has move watchers (Node::AddMoveWatcher) changes its transform or layer.
+    using NodeMovedHook = void (*)(void* context, Node& node);
+    void SetNodeMovedHook(NodeMovedHook hook, void* context);
 
     /// Number of components currently enabled and active (for tests of the lifecycle).
     size_t RunningComponentCount() const;
+
+protected:
+    /// `self` is the Engine being made, which every object is made for.
+    explicit EngineCore(Engine& self);
+    virtual ~EngineCore();
+
+    template <class T>
+    void PutSystem(T* system) {
+        const auto key = static_cast<size_t>(SystemKey<T>());
+        if (systems_.size() <= key) systems_.resize(key + 1, nullptr);
+        systems_[key] = system;
+    }
+
+    // The frame's stages, in the order the Engine runs them.
+    /// Starts a frame of `deltaTime` and runs the fixed steps that are due.
+    void BeginFrame(float deltaTime);
+    void RunStarts();
+    void RunUpdates(bool fixed);
+    void ResumeTasks();
+    /// Deferred destruction, then the lists and sets close their holes.
+    void EndFrame();
+
+    void QueueDestroy(InstanceId id) { destroyQueue_.push_back(id); }
+    void BroadcastPause(bool paused);
+    /// Destroys every node of every scene at once, the last roots first.
+    void DestroyAllScenes();
 
 private:
     friend class Node;
     friend class Component;
 
+    template <class T>
+    static int32_t SystemKey() {
+        static const int32_t key = detail::NextSystemKey();
+        return key;
+    }
+    RunningSetBase& SetOf(RunningSetKey key);
+    void NodeMoved(Node& node) {
+        if (nodeMovedHook_) nodeMovedHook_(nodeMovedContext_, node);
+    }
+
     void OnComponentRunning(Component* component);
     void OnComponentStopped(Component* component);
-    void QueueStart(Component* component);
-    void RunStarts();
-    void RunUpdates(bool fixed);
-    void RunInput();
-    void BroadcastPause(bool paused);
-    void FlushDestroyQueue();
     void DestroyNodeNow(Node* node);
     void DestroyComponentNow(Component* component);
+    void FlushDestroyQueue();
 
+    Engine& self_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
     Scene* persistentScene_ = nullptr;
@@ -150,6 +178,7 @@ private:
 
     FrameTime time_;
     double fixedAccumulator_ = 0.0;
+    Vector2 screenSize_{1920.0f, 1080.0f};
 
     /// Components in the order they began running. A component that stops leaves a hole
     /// (null), closed at the end of the frame keeping the order, so that stopping is
@@ -169,29 +198,15 @@ private:
     ComponentList fixedUpdating_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<InstanceId> destroyQueue_;
-
-    struct QueuedInput {
-        enum class Kind : uint8_t { Pointer, Back, Pause } kind;
-        PointerEvent pointer;
-        bool paused = false;
-    };
-    std::vector<QueuedInput> inputQueue_;
-    std::vector<QueuedInput> inputProcessing_;
-    bool backKeyDown_ = false;
-    bool paused_ = false;
-    Vector2 screenSize_{1920.0f, 1080.0f};
+    // Indexed by RunningSetKey; made on first use. Pointers stay put as the table grows.
+    std::vector<std::unique_ptr<RunningSetBase>> sets_;
+    std::vector<void*> systems_;
+    NodeMovedHook nodeMovedHook_ = nullptr;
+    void* nodeMovedContext_ = nullptr;
 
     TaskScheduler tasks_;
     std::unique_ptr<Log> log_;
     std::unique_ptr<Random> random_;
-    std::unique_ptr<Resources> resources_;
-    std::unique_ptr<Preferences> preferences_;
-    std::unique_ptr<Physics2D> physics_;
-    std::unique_ptr<EventSystem> events_;
-    std::unique_ptr<ScreenLoader> screens_;
-    std::unique_ptr<UiSystem> ui_;
-    std::unique_ptr<AudioSystem> audio_;
-    std::unique_ptr<AnimationLibrary> animations_;
 };
 
 }  // namespace engine

@@ -1,21 +1,13 @@
-#include "platform/engine/core/engine.h"
+#include "platform/engine/core/engine_core.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "platform/engine/animation/animation_library.h"
-#include "platform/engine/audio/audio_system.h"
 #include "platform/engine/core/component.h"
-#include "platform/engine/input/event_system.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
-#include "platform/engine/physics/physics_2d.h"
-#include "platform/engine/device/preferences.h"
 #include "platform/engine/core/random.h"
-#include "platform/engine/device/resources.h"
 #include "platform/engine/core/scene.h"
-#include "platform/engine/data/screen_loader.h"
-#include "platform/engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -25,7 +17,7 @@ constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
 constexpr uint64_t DEFAULT_RANDOM_SEED = 0x5eed;
 }  // namespace
 
-Engine::Engine() : layerNames_(LAYER_COUNT) {
+EngineCore::EngineCore(Engine& self) : self_(self), layerNames_(LAYER_COUNT) {
     layerNames_[0] = "Default";
     layerNames_[1] = "TransparentFX";
     layerNames_[2] = "Ignore Raycast";
@@ -36,14 +28,6 @@ Engine::Engine() : layerNames_(LAYER_COUNT) {
 
     log_ = std::make_unique<Log>();
     random_ = std::make_unique<Random>(DEFAULT_RANDOM_SEED);
-    resources_ = std::make_unique<Resources>(*log_);
-    preferences_ = std::make_unique<Preferences>(*log_);
-    physics_ = std::make_unique<Physics2D>(*this);
-    events_ = std::make_unique<EventSystem>(*this);
-    screens_ = std::make_unique<ScreenLoader>(*this);
-    ui_ = std::make_unique<UiSystem>(*this);
-    audio_ = std::make_unique<AudioSystem>(*this);
-    animations_ = std::make_unique<AnimationLibrary>(*resources_, *log_);
 
     scenes_.push_back(std::unique_ptr<Scene>(new Scene(*this, "DontDestroyOnLoad", -1)));
     persistentScene_ = scenes_.back().get();
@@ -51,21 +35,20 @@ Engine::Engine() : layerNames_(LAYER_COUNT) {
     activeScene_ = scenes_.back().get();
 }
 
-Engine::~Engine() {
-    // Scenes go first, so that components can still reach every service while they shut down.
+EngineCore::~EngineCore() { DestroyAllScenes(); }
+
+void EngineCore::DestroyAllScenes() {
     for (auto& scene : scenes_)
         while (!scene->roots_.empty()) DestroyNodeNow(scene->roots_.back().get());
     scenes_.clear();
-    ui_.reset();
-    screens_.reset();
-    events_.reset();
-    physics_.reset();
+    activeScene_ = nullptr;
+    persistentScene_ = nullptr;
 }
 
 // --- nodes and scenes -------------------------------------------------------------------
 
-Node* Engine::CreateNode(std::string name, Node* parent) {
-    auto owned = std::unique_ptr<Node>(new Node(*this, std::move(name)));
+Node* EngineCore::CreateNode(std::string name, Node* parent) {
+    auto owned = std::unique_ptr<Node>(new Node(self_, *this, std::move(name)));
     Node* node = owned.get();
     if (parent) {
         node->parent_ = parent;
@@ -79,11 +62,11 @@ Node* Engine::CreateNode(std::string name, Node* parent) {
     return node;
 }
 
-std::unique_ptr<Node> Engine::CreateDetachedNode(std::string name) {
-    return std::unique_ptr<Node>(new Node(*this, std::move(name)));
+std::unique_ptr<Node> EngineCore::CreateDetachedNode(std::string name) {
+    return std::unique_ptr<Node>(new Node(self_, *this, std::move(name)));
 }
 
-Node* Engine::Adopt(std::unique_ptr<Node> owned, Node* parent, bool keepWorld) {
+Node* EngineCore::Adopt(std::unique_ptr<Node> owned, Node* parent, bool keepWorld) {
     if (!owned || owned->parent_ || owned->scene_) {
         log_->Error("Adopt needs a detached root node");
         return nullptr;
@@ -109,13 +92,7 @@ Node* Engine::Adopt(std::unique_ptr<Node> owned, Node* parent, bool keepWorld) {
     return node;
 }
 
-void Engine::Destroy(Object* object) {
-    if (!object || object->destroyRequested_) return;
-    object->destroyRequested_ = true;
-    destroyQueue_.push_back(object->GetInstanceID());
-}
-
-void Engine::DestroyImmediate(Object* object) {
+void EngineCore::DestroyImmediate(Object* object) {
     if (!object) return;
     if (auto* node = dynamic_cast<Node*>(object))
         DestroyNodeNow(node);
@@ -123,14 +100,14 @@ void Engine::DestroyImmediate(Object* object) {
         DestroyComponentNow(component);
 }
 
-void Engine::FlushDestroyQueue() {
+void EngineCore::FlushDestroyQueue() {
     // New requests made by OnDestroy handlers are taken in the same flush.
     for (size_t i = 0; i < destroyQueue_.size(); ++i)
         if (Object* object = Object::Find(destroyQueue_[i])) DestroyImmediate(object);
     destroyQueue_.clear();
 }
 
-void Engine::DestroyNodeNow(Node* node) {
+void EngineCore::DestroyNodeNow(Node* node) {
     if (node->activeInHierarchy_) node->Deactivate();
     // OnDestroy in pre-order, for components that woke up.
     std::vector<Node*> order{node};
@@ -155,7 +132,7 @@ void Engine::DestroyNodeNow(Node* node) {
     }
 }
 
-void Engine::DestroyComponentNow(Component* component) {
+void EngineCore::DestroyComponentNow(Component* component) {
     Node* node = component->node_;
     if (component->running_) {
         component->running_ = false;
@@ -172,10 +149,10 @@ void Engine::DestroyComponentNow(Component* component) {
     if (it != list.end()) list.erase(it);
 }
 
-Scene& Engine::ActiveScene() { return *activeScene_; }
-Scene& Engine::PersistentScene() { return *persistentScene_; }
+Scene& EngineCore::ActiveScene() { return *activeScene_; }
+Scene& EngineCore::PersistentScene() { return *persistentScene_; }
 
-void Engine::DontDestroyOnLoad(Node* node) {
+void EngineCore::DontDestroyOnLoad(Node* node) {
     if (!node || node->parent_ || !node->scene_) {
         log_->Warning("DontDestroyOnLoad takes root nodes only", node ? node->name_ : std::string{});
         return;
@@ -195,15 +172,15 @@ void Engine::DontDestroyOnLoad(Node* node) {
     }
 }
 
-Scene& Engine::CreateScene(std::string name, int buildIndex) {
+Scene& EngineCore::CreateScene(std::string name, int buildIndex) {
     scenes_.push_back(std::unique_ptr<Scene>(new Scene(*this, std::move(name), buildIndex)));
     activeScene_ = scenes_.back().get();
     return *activeScene_;
 }
 
-void Engine::SetActiveScene(Scene& scene) { activeScene_ = &scene; }
+void EngineCore::SetActiveScene(Scene& scene) { activeScene_ = &scene; }
 
-void Engine::UnloadScene(Scene& scene) {
+void EngineCore::UnloadScene(Scene& scene) {
     while (!scene.roots_.empty()) DestroyNodeNow(scene.roots_.back().get());
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&scene](auto& p) { return p.get() == &scene; });
     if (it == scenes_.end()) return;
@@ -225,19 +202,19 @@ void Engine::UnloadScene(Scene& scene) {
 
 // --- layers -----------------------------------------------------------------------------
 
-int Engine::NameToLayer(std::string_view name) const {
+int EngineCore::NameToLayer(std::string_view name) const {
     if (name.empty()) return -1;
     for (int i = 0; i < LAYER_COUNT; ++i)
         if (layerNames_[i] == name) return i;
     return -1;
 }
 
-const std::string& Engine::LayerToName(int layer) const {
+const std::string& EngineCore::LayerToName(int layer) const {
     static const std::string none;
     return layer >= 0 && layer < LAYER_COUNT ? layerNames_[layer] : none;
 }
 
-uint32_t Engine::LayerMask(std::initializer_list<std::string_view> names) const {
+uint32_t EngineCore::LayerMask(std::initializer_list<std::string_view> names) const {
     uint32_t mask = 0;
     for (auto name : names)
         if (int layer = NameToLayer(name); layer >= 0) mask |= 1u << layer;
@@ -246,7 +223,7 @@ uint32_t Engine::LayerMask(std::initializer_list<std::string_view> names) const 
 
 // --- frame ------------------------------------------------------------------------------
 
-void Engine::Step(float deltaTime) {
+void EngineCore::BeginFrame(float deltaTime) {
     time_.deltaTime = deltaTime;
     time_.time += deltaTime;
     time_.frameCount += 1;
@@ -258,25 +235,27 @@ void Engine::Step(float deltaTime) {
         fixedAccumulator_ -= fixed;
         if (steps++ < MAX_FIXED_STEPS_PER_FRAME) RunUpdates(true);
     }
+}
 
-    RunInput();
-    RunStarts();
-    RunUpdates(false);
-    tasks_.ResumeAll(time_.frameCount, time_.time);
+void EngineCore::ResumeTasks() { tasks_.ResumeAll(time_.frameCount, time_.time); }
+
+void EngineCore::EndFrame() {
     FlushDestroyQueue();
 
     // Close the holes of components that stopped running this frame.
     running_.Compact(&Component::runSlot_);
     updating_.Compact(&Component::updateSlot_);
     fixedUpdating_.Compact(&Component::fixedSlot_);
+    for (auto& set : sets_)
+        if (set) set->Compact();
 }
 
-void Engine::ComponentList::Add(Component* c, int32_t Component::*slot) {
+void EngineCore::ComponentList::Add(Component* c, int32_t Component::*slot) {
     c->*slot = static_cast<int32_t>(items.size());
     items.push_back(c);
 }
 
-void Engine::ComponentList::Remove(Component* c, int32_t Component::*slot) {
+void EngineCore::ComponentList::Remove(Component* c, int32_t Component::*slot) {
     int32_t at = c->*slot;
     if (at >= 0 && static_cast<size_t>(at) < items.size() && items[at] == c) {
         items[at] = nullptr;
@@ -285,7 +264,7 @@ void Engine::ComponentList::Remove(Component* c, int32_t Component::*slot) {
     c->*slot = -1;
 }
 
-void Engine::ComponentList::Compact(int32_t Component::*slot) {
+void EngineCore::ComponentList::Compact(int32_t Component::*slot) {
     if (holes == 0) return;
     size_t kept = 0;
     for (Component* c : items)
@@ -297,52 +276,36 @@ void Engine::ComponentList::Compact(int32_t Component::*slot) {
     holes = 0;
 }
 
-void Engine::RunInput() {
-    backKeyDown_ = false;
-    // Handlers may queue more input; that waits for the next frame. The two buffers trade
-    // places so that neither gives up its capacity.
-    inputProcessing_.clear();
-    inputProcessing_.swap(inputQueue_);
-    for (const QueuedInput& item : inputProcessing_) {
-        switch (item.kind) {
-            case QueuedInput::Kind::Pointer: events_->Dispatch(item.pointer); break;
-            case QueuedInput::Kind::Back: backKeyDown_ = true; break;
-            case QueuedInput::Kind::Pause:
-                if (item.paused != paused_) {
-                    paused_ = item.paused;
-                    BroadcastPause(paused_);
-                }
-                break;
-        }
-    }
-}
-
-void Engine::QueuePointer(const PointerEvent& event) { inputQueue_.push_back({QueuedInput::Kind::Pointer, event, false}); }
-void Engine::QueueBackKey() { inputQueue_.push_back({QueuedInput::Kind::Back, {}, false}); }
-void Engine::QueuePause(bool paused) { inputQueue_.push_back({QueuedInput::Kind::Pause, {}, paused}); }
-
-void Engine::BroadcastPause(bool paused) {
+void EngineCore::BroadcastPause(bool paused) {
     size_t count = running_.items.size();
     for (size_t i = 0; i < count; ++i)
         if (Component* c = running_.items[i]) c->OnApplicationPause(paused);
 }
 
-void Engine::OnComponentRunning(Component* component) {
+void EngineCore::OnComponentRunning(Component* component) {
     running_.Add(component, &Component::runSlot_);
     // A class's update mask is fixed: it says which lists the component joins.
     const uint8_t mask = component->UpdateMask();
     if (mask & Component::WANTS_UPDATE) updating_.Add(component, &Component::updateSlot_);
     if (mask & Component::WANTS_FIXED_UPDATE) fixedUpdating_.Add(component, &Component::fixedSlot_);
     if (!component->started_) pendingStart_.push_back(Ref<Component>(component));
+    if (const RunningSetKey key = component->JoinsRunningSet(); key != NO_RUNNING_SET) {
+        component->setKey_ = key;
+        SetOf(key).Join(component);
+    }
 }
 
-void Engine::OnComponentStopped(Component* component) {
+void EngineCore::OnComponentStopped(Component* component) {
     running_.Remove(component, &Component::runSlot_);
     updating_.Remove(component, &Component::updateSlot_);
     fixedUpdating_.Remove(component, &Component::fixedSlot_);
+    if (component->setKey_ != NO_RUNNING_SET) {
+        SetOf(component->setKey_).Leave(component);
+        component->setKey_ = NO_RUNNING_SET;
+    }
 }
 
-void Engine::RunStarts() {
+void EngineCore::RunStarts() {
     // Index loop: a Start may enable further components, which start in this same stage.
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i].Get();
@@ -353,7 +316,7 @@ void Engine::RunStarts() {
     pendingStart_.clear();
 }
 
-void Engine::RunUpdates(bool fixed) {
+void EngineCore::RunUpdates(bool fixed) {
     const std::vector<Component*>& list = fixed ? fixedUpdating_.items : updating_.items;
     size_t count = list.size();  // components enabled during the pass wait for the next one
     for (size_t i = 0; i < count; ++i) {
@@ -366,6 +329,74 @@ void Engine::RunUpdates(bool fixed) {
     }
 }
 
-size_t Engine::RunningComponentCount() const { return running_.items.size() - running_.holes; }
+size_t EngineCore::RunningComponentCount() const { return running_.items.size() - running_.holes; }
+
+RunningSetBase& EngineCore::SetOf(RunningSetKey key) {
+    const auto index = static_cast<size_t>(key);
+    if (sets_.size() <= index) sets_.resize(index + 1);
+    if (!sets_[index]) sets_[index] = std::make_unique<RunningSetBase>();
+    return *sets_[index];
+}
+
+void EngineCore::SetNodeMovedHook(NodeMovedHook hook, void* context) {
+    nodeMovedHook_ = hook;
+    nodeMovedContext_ = context;
+}
+
+namespace detail {
+
+int32_t NextSystemKey() {
+    static int32_t next = 0;
+    return next++;
+}
+
+RunningSetKey NextRunningSetKey() {
+    static RunningSetKey next = 0;
+    return next++;
+}
+
+}  // namespace detail
+
+// --- running sets -----------------------------------------------------------------------
+
+void RunningSetBase::Join(Component* component) {
+    component->setSlot_ = static_cast<int32_t>(items_.size());
+    items_.push_back(component);
+    for (size_t i = 0; i < observers_.size(); ++i) observers_[i]->OnJoin(*component);
+}
+
+void RunningSetBase::Leave(Component* component) {
+    const int32_t at = component->setSlot_;
+    Forget(component);
+    if (at >= 0) for (size_t i = 0; i < observers_.size(); ++i) observers_[i]->OnLeave(*component);
+}
+
+void RunningSetBase::Forget(Component* component) {
+    const int32_t at = component->setSlot_;
+    component->setSlot_ = -1;
+    if (at < 0 || static_cast<size_t>(at) >= items_.size() || items_[at] != component) return;
+    items_[at] = nullptr;
+    ++holes_;
+}
+
+void RunningSetBase::Compact() {
+    if (holes_ == 0) return;
+    size_t kept = 0;
+    for (Component* c : items_)
+        if (c) {
+            c->setSlot_ = static_cast<int32_t>(kept);
+            items_[kept++] = c;
+        }
+    items_.resize(kept);
+    holes_ = 0;
+}
+
+void RunningSetBase::AddObserver(RunningSetObserver* observer) {
+    if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) observers_.push_back(observer);
+}
+
+void RunningSetBase::RemoveObserver(RunningSetObserver* observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
 
 }  // namespace engine
