@@ -10,6 +10,8 @@ namespace headless {
 HeadlessBackend::HeadlessBackend(engine::Engine& engine_, float step_) : engine(engine_), step(step_) {}
 
 void HeadlessBackend::Schedule(const ScriptedInput& input) {
+    // After every input due at the same frame or earlier: a session in time order lands at
+    // the back each time.
     auto at = std::upper_bound(script.begin(), script.end(), input.frame,
                                [](int frame, const ScriptedInput& s) { return frame < s.frame; });
     script.insert(at, input);
@@ -54,9 +56,10 @@ void HeadlessBackend::Pause(bool paused) { engine.QueuePause(paused); }
 
 void HeadlessBackend::RunFrame() {
     int frame = framesRun + 1;
-    size_t due = 0;
-    while (due < script.size() && script[due].frame <= frame) Feed(script[due++]);
-    script.erase(script.begin(), script.begin() + static_cast<std::ptrdiff_t>(due));
+    while (!script.empty() && script.front().frame <= frame) {
+        Feed(script.front());
+        script.pop_front();
+    }
     engine.SetRealtime(engine.Time().time + step);
     engine.Step(step);
     ++framesRun;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,9 @@ public:
     /// Frames run by this backend so far.
     int FramesRun() const { return framesRun; }
 
-    /// Input due at the start of later frames; kept in frame order.
+    /// Input due at the start of later frames; kept in frame order, inputs due at one
+    /// frame in the order they were scheduled. An input due at a frame already run goes to
+    /// the next one.
     void Schedule(const ScriptedInput& input);
     void Schedule(const std::vector<ScriptedInput>& inputs);
     /// A recorded session's input: each input is due at the first frame that starts at or
@@ -60,7 +63,9 @@ private:
     engine::Engine& engine;
     float step;
     int framesRun = 0;
-    std::vector<ScriptedInput> script;
+    // Pending input in frame order: frames take it from the front, a recording adds it at
+    // the back, so neither costs more with a longer session.
+    std::deque<ScriptedInput> script;
 };
 
 }  // namespace headless
