@@ -3,7 +3,8 @@
 // The desktop backend. What it implements:
 // - a resizable window, the design screen letterboxed into it, full screen on F11 or
 //   Alt+Enter, and on start when asked;
-// - the frame loop at a target frame rate (frames begin a frame's length apart on
+// - the frame loop at a target frame rate, each frame run by the engine's FrameRunner
+//   (input, step, sound, drawing) as in every backend (frames begin a frame's length apart on
 //   average, on a display of any refresh rate, vsync or not), game time from the wall
 //   clock with long frames cut to one short frame;
 // - while the window is away (focus lost, minimised, in the background) the game gets its
@@ -19,12 +20,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
-#include "platform/engine/drawing/draw_list_builder.h"
-#include "platform/engine/input/input_recording.h"
 #include "platform/engine/core/math.h"
+#include "platform/engine/frame_runner.h"
+#include "platform/engine/input/input_recording.h"
 #include "platform/sdl/draw_list_renderer.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input.h"
@@ -49,7 +51,7 @@ struct WindowConfig {
 };
 
 /// Owns SDL's video subsystem, the window and its renderer, and runs an engine in them.
-class SdlBackend final : private InputSink {
+class SdlBackend final : private InputSink, private engine::FrameInput, private engine::DrawSink {
 public:
     /// Opens the window; null with `error` set when there is no display or SDL fails.
     static std::unique_ptr<SdlBackend> Open(engine::Engine& engine, const WindowConfig& config, std::string& error);
@@ -72,7 +74,8 @@ private:
     SdlBackend(engine::Engine& engine, const WindowConfig& config);
 
     void PollEvents();
-    void Present();
+    /// Draws a frame's list into the window, letterboxed, and shows it.
+    void Present(const engine::DrawList& list);
     /// Says, once the first frame is on screen and the game takes input, how it is drawn.
     void LogFirstFrame();
     Letterbox WindowBox() const;
@@ -84,6 +87,11 @@ private:
     void Quit() override { quit_ = true; }
     void ToggleFullscreen() override;
 
+    // FrameInput: what the event pump gathered since the last frame.
+    void Feed(engine::Engine& engine) override;
+    // DrawSink
+    void Draw(const engine::DrawList& list) override { Present(list); }
+
     engine::Engine& engine_;
     WindowConfig config_;
     SDL_Window* window_ = nullptr;
@@ -93,10 +101,14 @@ private:
     bool paused_ = false;
     /// Part of the window must be drawn again (it was uncovered).
     bool exposed_ = false;
-    engine::DrawListBuilder drawList_;
     std::unique_ptr<DrawListRenderer> drawer_;
     std::unique_ptr<SdlAudio> audio_;
+    // Made once the renderer and the mixer exist.
+    std::unique_ptr<engine::FrameRunner> frame_;
     InputTranslator input_;
+    // The input translated since the last frame, in order; the next frame's input stage
+    // gives it to the engine. Kept between frames, so an idle one allocates nothing.
+    std::vector<engine::RecordedInput> pending_;
     engine::InputRecording recording_;
 };
 
