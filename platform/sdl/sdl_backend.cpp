@@ -155,10 +155,10 @@ void SdlBackend::Present(const engine::DrawList& list) {
     SDL_RenderPresent(renderer_);
 }
 
-void SdlBackend::Feed(engine::Engine& engine) {
+void SdlBackend::Feed(engine::Engine& target) {
     for (const engine::RecordedInput& input : pending_) {
-        engine::QueueInput(engine, input.kind, input.pointer);
-        if (config_.record) recording_.inputs.push_back({engine.Time().time, input.kind, input.pointer});
+        engine::QueueInput(target, input.kind, input.pointer);
+        if (config_.record) recording_.inputs.push_back({target.Time().time, input.kind, input.pointer});
     }
     pending_.clear();
 }

@@ -3,10 +3,10 @@
 // The desktop backend. What it implements:
 // - a resizable window, the design screen letterboxed into it, full screen on F11 or
 //   Alt+Enter, and on start when asked;
-// - the frame loop at a target frame rate, each frame run by the engine's FrameRunner
-//   (input, step, sound, drawing) as in every backend (frames begin a frame's length apart on
+// - the frame loop at a target frame rate (frames begin a frame's length apart on
 //   average, on a display of any refresh rate, vsync or not), game time from the wall
-//   clock with long frames cut to one short frame;
+//   clock with long frames cut to one short frame; each frame is run by the engine's
+//   FrameRunner (input, step, sound, drawing), as in every backend;
 // - while the window is away (focus lost, minimised, in the background) the game gets its
 //   pause frame and then stands still: no frames, no drawing, the sound held; it goes on
 //   with one nominal step when the window comes back;
