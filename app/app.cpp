@@ -13,7 +13,6 @@
 #include "framework/register_framework.h"
 #include "framework/systems/interactive_system.h"
 #include "platform/engine/content_check.h"
-#include "platform/engine/drawing/draw_list_builder.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_components.h"
 #include "platform/engine/input/input_recording.h"
@@ -86,9 +85,9 @@ int RunHeadless(engine::Engine& engine, const Options& options, const std::strin
     native_plugin::DropPendingDialogs();  // no window to show them over
     if (!options.dumpState.empty() && !WriteText(options.dumpState, DumpState(engine).dump(1) + "\n")) return 1;
     if (!options.screenshot.empty()) {
-        engine::DrawListBuilder drawList(engine);
+        // The frame a window would have shown last.
         std::string error;
-        if (!sdl::SaveScreenshot(drawList.Build(), engine.GetResources(), engine.GetLog(), engine.ScreenSize(),
+        if (!sdl::SaveScreenshot(backend.LastDrawList(), engine.GetResources(), engine.GetLog(), engine.ScreenSize(),
                                  options.screenshot, error)) {
             std::fprintf(stderr, "police-station: %s\n", error.c_str());
             return 1;

@@ -11,7 +11,8 @@
 //   and scrolls the room near the screen's edges.
 // - Idle: nothing touches the room.
 //
-// One benchmark iteration is one frame (PointerMove + Engine::Step); results are the
+// One benchmark iteration is one whole frame as a backend runs it (PointerMove, then the
+// headless backend's frame: Engine::Step, the voices, the draw list); results are the
 // medians of repetitions, in milliseconds per frame.
 
 #include <benchmark/benchmark.h>

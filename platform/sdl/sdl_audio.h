@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/audio/audio_system.h"
+#include "platform/engine/frame_runner.h"
 
 struct Mix_Chunk;
 
@@ -25,19 +26,19 @@ namespace sdl {
 ///
 /// Without an audio device the game stays silent: Open() fails with one Warning line and
 /// Follow() does nothing.
-class SdlAudio {
+class SdlAudio final : public engine::AudioSink {
 public:
     static constexpr int CHANNELS = 32;
 
     SdlAudio(const engine::Resources& resources, engine::Log& log);
-    ~SdlAudio();
+    ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     /// Opens the audio device; false when there is none.
     bool Open();
     bool IsOpen() const { return open_; }
-    void Follow(const std::vector<engine::AudioVoice>& voices);
+    void Follow(const std::vector<engine::AudioVoice>& voices) override;
     /// Holds every channel while the game stands still, or lets those go on that the voice
     /// list has not paused.
     void Hold(bool held);

@@ -60,16 +60,20 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(engine::Engine& engine, const Windo
     backend->drawer_ = std::make_unique<DrawListRenderer>(backend->renderer_, engine.GetResources(), engine.GetLog());
     backend->audio_ = std::make_unique<SdlAudio>(engine.GetResources(), engine.GetLog());
     backend->audio_->Open();
+    engine::FrameInput& input = *backend;
+    engine::DrawSink& window = *backend;
+    backend->frame_ = std::make_unique<engine::FrameRunner>(engine, input, *backend->audio_, window);
     return backend;
 }
 
 SdlBackend::SdlBackend(engine::Engine& engine, const WindowConfig& config)
-    : engine_(engine), config_(config), drawList_(engine) {
+    : engine_(engine), config_(config) {
     recording_.screenSize = engine.ScreenSize();
 }
 
 SdlBackend::~SdlBackend() {
     if (modalBoxes_.drop) modalBoxes_.drop();
+    frame_.reset();
     audio_.reset();
     drawer_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -103,7 +107,7 @@ int SdlBackend::Run() {
             held = true;
             // A window still on view shows the frame it stopped at, also where another
             // window uncovers it.
-            if (exposed_) Present();
+            if (exposed_) Present(frame_->LastDrawList());
             exposed_ = false;
             if (modal_) {
                 modal_ = false;
@@ -124,11 +128,8 @@ int SdlBackend::Run() {
         double delta = fresh ? frameSeconds : std::min(Seconds(now - last), MAX_FRAME_SECONDS);
         fresh = false;
         last = now;
-        engine_.SetRealtime(Seconds(now - start));
-        engine_.Step(static_cast<float>(delta));
+        frame_->Run(static_cast<float>(delta), Seconds(now - start));
         ++frames;
-        audio_->Follow(engine_.Audio().Voices());
-        Present();
         if (frames == 1) LogFirstFrame();
         // Frames begin one frame's length apart on average, whatever the display's refresh:
         // a frame done early (a wait for the refresh in Present included) sleeps until its
@@ -157,13 +158,21 @@ void SdlBackend::PollEvents() {
     }
 }
 
-void SdlBackend::Present() {
+void SdlBackend::Present(const engine::DrawList& list) {
     // In the renderer's own pixels, which a high-density display has more of than window units.
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     Letterbox box = Letterbox::Fit({static_cast<float>(w), static_cast<float>(h)}, engine_.ScreenSize());
-    drawer_->Draw(drawList_.Build(), box);
+    drawer_->Draw(list, box);
     SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::Feed(engine::Engine& target) {
+    for (const engine::RecordedInput& input : pending_) {
+        engine::QueueInput(target, input.kind, input.pointer);
+        if (config_.record) recording_.inputs.push_back({target.Time().time, input.kind, input.pointer});
+    }
+    pending_.clear();
 }
 
 void SdlBackend::LogFirstFrame() {
@@ -179,23 +188,16 @@ void SdlBackend::LogFirstFrame() {
 }
 
 void SdlBackend::Pointer(const engine::PointerEvent& event) {
-    engine_.QueuePointer(event);
-    if (config_.record) recording_.Add(engine_.Time().time, event);
+    pending_.push_back({0.0, engine::RecordedInput::Kind::Pointer, event});
 }
 
-void SdlBackend::BackKey() {
-    engine_.QueueBackKey();
-    if (config_.record) recording_.Add(engine_.Time().time, engine::RecordedInput::Kind::BackKey);
-}
+void SdlBackend::BackKey() { pending_.push_back({0.0, engine::RecordedInput::Kind::BackKey, {}}); }
 
 void SdlBackend::Pause(bool paused) {
     // Fingers lifted while the window was away never report their up: end them now.
     if (paused) input_.ReleaseAll(*this);
     paused_ = paused;
-    engine_.QueuePause(paused);
-    if (config_.record) {
-        recording_.Add(engine_.Time().time, paused ? engine::RecordedInput::Kind::Pause : engine::RecordedInput::Kind::Resume);
-    }
+    pending_.push_back({0.0, paused ? engine::RecordedInput::Kind::Pause : engine::RecordedInput::Kind::Resume, {}});
 }
 
 void SdlBackend::ToggleFullscreen() {

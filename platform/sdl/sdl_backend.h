@@ -5,7 +5,8 @@
 //   Alt+Enter, and on start when asked;
 // - the frame loop at a target frame rate (frames begin a frame's length apart on
 //   average, on a display of any refresh rate, vsync or not), game time from the wall
-//   clock with long frames cut to one short frame;
+//   clock with long frames cut to one short frame; each frame is run by the engine's
+//   FrameRunner (input, step, sound, drawing), as in every backend;
 // - while the window is away (focus lost, minimised, in the background) the game gets its
 //   pause frame and then stands still: no frames, no drawing, the sound held; it goes on
 //   with one nominal step when the window comes back;
@@ -21,12 +22,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
-#include "platform/engine/drawing/draw_list_builder.h"
-#include "platform/engine/input/input_recording.h"
 #include "platform/engine/core/math.h"
+#include "platform/engine/frame_runner.h"
+#include "platform/engine/input/input_recording.h"
 #include "platform/sdl/draw_list_renderer.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input.h"
@@ -62,7 +64,7 @@ struct ModalBoxes {
 };
 
 /// Owns SDL's video subsystem, the window and its renderer, and runs an engine in them.
-class SdlBackend final : private InputSink {
+class SdlBackend final : private InputSink, private engine::FrameInput, private engine::DrawSink {
 public:
     /// Opens the window; null with `error` set when there is no display or SDL fails.
     static std::unique_ptr<SdlBackend> Open(engine::Engine& engine, const WindowConfig& config, std::string& error);
@@ -86,7 +88,8 @@ private:
     SdlBackend(engine::Engine& engine, const WindowConfig& config);
 
     void PollEvents();
-    void Present();
+    /// Draws a frame's list into the window, letterboxed, and shows it.
+    void Present(const engine::DrawList& list);
     /// Says, once the first frame is on screen and the game takes input, how it is drawn.
     void LogFirstFrame();
     Letterbox WindowBox() const;
@@ -97,6 +100,11 @@ private:
     void Pause(bool paused) override;
     void Quit() override { quit_ = true; }
     void ToggleFullscreen() override;
+
+    // FrameInput: what the event pump gathered since the last frame.
+    void Feed(engine::Engine& engine) override;
+    // DrawSink
+    void Draw(const engine::DrawList& list) override { Present(list); }
 
     engine::Engine& engine_;
     WindowConfig config_;
@@ -110,10 +118,14 @@ private:
     ModalBoxes modalBoxes_;
     /// The pause is for boxes waiting to be shown.
     bool modal_ = false;
-    engine::DrawListBuilder drawList_;
     std::unique_ptr<DrawListRenderer> drawer_;
     std::unique_ptr<SdlAudio> audio_;
+    // Made once the renderer and the mixer exist.
+    std::unique_ptr<engine::FrameRunner> frame_;
     InputTranslator input_;
+    // The input translated since the last frame, in order; the next frame's input stage
+    // gives it to the engine. Kept between frames, so an idle one allocates nothing.
+    std::vector<engine::RecordedInput> pending_;
     engine::InputRecording recording_;
 };
 

@@ -1,8 +1,6 @@
 #include "platform/engine/drawing/draw_list_builder.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -19,23 +17,7 @@
 #include "platform/engine/drawing/sorting_group.h"
 #include "platform/engine/drawing/sprite_renderer.h"
 #include "platform/engine/ui/text.h"
-
-// Counts the allocations of this program while a test asks for it, to show that an idle
-// frame allocates nothing.
-namespace {
-bool gCountAllocations = false;
-size_t gAllocations = 0;
-}  // namespace
-
-// Kept out of line: inlined into a caller, gcc's -Wmismatched-new-delete takes the free()
-// below for a mismatch with the caller's new.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    if (gCountAllocations) ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/allocation_counter.h"
 
 namespace engine {
 namespace {
@@ -405,11 +387,9 @@ TEST_F(DrawListUiTest, AFrameThatDrawsWhatTheLastOneDrewAllocatesNothing) {
     const int32_t texture = first.items[0].texture;
     builder.Build();  // the second frame may still grow a buffer that the first sized exactly
 
-    gAllocations = 0;
-    gCountAllocations = true;
+    test_support::AllocationCounter allocations;
     const DrawList& idle = builder.Build();
-    gCountAllocations = false;
-    EXPECT_EQ(gAllocations, 0u);
+    EXPECT_EQ(allocations.Count(), 0u);
     EXPECT_EQ(idle.items.size(), items);
     EXPECT_EQ(idle.items[0].texture, texture);  // table indexes stay put
     EXPECT_EQ(idle.textures.size(), 1u);

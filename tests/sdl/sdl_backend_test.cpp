@@ -96,6 +96,85 @@ TEST_F(SdlBackendTest, WhileTheWindowIsAwayTheGameStandsStillAndGoesOnWithOneNom
     EXPECT_FLOAT_EQ(frames[4].delta, 1.0f / 60.0f) << "the time away is not played as game time";
 }
 
+SDL_Event Escape() {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    return e;
+}
+
+SDL_Event LeftButton(uint32_t type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+// Notes the frames that see the back key, and the game time of each frame; in frame 2 it
+// presses Escape and lets the mouse go (a quarter of the way across, a quarter down), which
+// the next frame hears.
+class BackWatcher : public engine::Component {
+public:
+    BackWatcher(engine::Node& node, std::vector<int>* backs, std::vector<double>* times)
+        : Component(node), backs_(backs), times_(times) {}
+
+protected:
+    void Update() override {
+        const engine::FrameTime& time = GetEngine().Time();
+        if (GetEngine().BackKeyDown()) backs_->push_back(time.frameCount);
+        times_->push_back(time.time);
+        if (time.frameCount != 2) return;
+        SDL_Event escape = Escape(), up = LeftButton(SDL_MOUSEBUTTONUP, 80, 45);
+        SDL_PushEvent(&escape);
+        SDL_PushEvent(&up);
+    }
+
+private:
+    std::vector<int>* backs_;
+    std::vector<double>* times_;
+};
+
+TEST_F(SdlBackendTest, TheWindowsInputGoesToTheNextFrameAndIsRecordedAtItsStart) {
+    std::vector<int> backs;
+    std::vector<double> times;
+    engine.CreateNode("watcher")->AddComponent<BackWatcher>(&backs, &times);
+    WindowConfig config;
+    config.windowSize = {320, 180};
+    config.maxFrames = 3;
+    config.record = true;
+    std::string error;
+    backend = SdlBackend::Open(engine, config, error);
+    ASSERT_NE(backend, nullptr) << error;
+    SDL_Event escape = Escape(), down = LeftButton(SDL_MOUSEBUTTONDOWN, 160, 90);
+    SDL_PushEvent(&escape);
+    SDL_PushEvent(&down);
+    ASSERT_EQ(backend->Run(), 3);
+
+    EXPECT_EQ(backs, (std::vector<int>{1, 3}));
+    ASSERT_EQ(times.size(), 3u);
+    using Kind = engine::RecordedInput::Kind;
+    // The window's own focus changes on opening are recorded too; they are not this test's.
+    std::vector<engine::RecordedInput> inputs;
+    for (const engine::RecordedInput& input : backend->Recording().inputs)
+        if (input.kind == Kind::BackKey || input.kind == Kind::Pointer) inputs.push_back(input);
+    ASSERT_EQ(inputs.size(), 4u);
+    // Given before frame 1: at game time 0. Given during frame 2: at the time frame 2 ended.
+    EXPECT_EQ(inputs[0].kind, Kind::BackKey);
+    EXPECT_EQ(inputs[0].time, 0.0);
+    EXPECT_EQ(inputs[1].kind, Kind::Pointer);
+    EXPECT_EQ(inputs[1].pointer.type, engine::PointerEvent::Type::Down);
+    EXPECT_EQ(inputs[1].pointer.pointerId, -1);
+    EXPECT_EQ(inputs[1].pointer.screenPosition, (engine::Vector2{960, 540}));
+    EXPECT_EQ(inputs[1].time, 0.0);
+    EXPECT_EQ(inputs[2].kind, Kind::BackKey);
+    EXPECT_EQ(inputs[2].time, times[1]);
+    EXPECT_EQ(inputs[3].pointer.type, engine::PointerEvent::Type::Up);
+    EXPECT_EQ(inputs[3].pointer.screenPosition, (engine::Vector2{480, 810}));
+    EXPECT_EQ(inputs[3].time, times[1]);
+}
+
 TEST_F(SdlBackendTest, ClosingTheWindowEndsTheLoop) {
     Open(0);
     SDL_Event quit{};
