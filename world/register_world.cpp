@@ -1,11 +1,16 @@
 #include "world/register_world.h"
 
 #include "platform/engine/core/type_registry.h"
+#include "world/chairs/i_o_chair.h"
 #include "world/ground/i_e_counter_standing_surface.h"
 #include "world/ground/i_e_ground.h"
 #include "world/ground/i_e_ground_surface.h"
 #include "world/ground/i_e_main_ground.h"
+#include "world/props/i_o_dustbin.h"
+#include "world/props/i_o_dustbin_top.h"
+#include "world/props/i_o_fruit.h"
 #include "world/props/i_o_simple.h"
+#include "world/walls/i_e_wall.h"
 
 namespace World {
 
@@ -16,6 +21,11 @@ void RegisterWorldComponents() {
     registry.RegisterComponent<Core::Enitites::IEGround>("IEGround");
     registry.RegisterComponent<Restaurant::IEMainGround>("IEMainGround");
     registry.RegisterComponent<Core::Enitites::IOSimple>("IOSimple");
+    registry.RegisterComponent<Core::Enitites::IEWall>("IEWall");
+    registry.RegisterComponent<Core::Enitites::IOChair>("IOChair");
+    registry.RegisterComponent<Core::Enitites::IOFruit>("IOFruit");
+    registry.RegisterComponent<Core::Enitites::IODustbin>("IODustbin");
+    registry.RegisterComponent<Core::Enitites::IODustbinTop>("IODustbinTop");
 }
 
 }  // namespace World

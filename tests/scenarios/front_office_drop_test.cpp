@@ -80,32 +80,37 @@ TEST_F(FrontOfficeDrops, APropCarriedPastTheRoomsEdgeIsPulledBackInside) {
     IObject* book = Prop("Blue Book");
     ScrollBy(6);
     ASSERT_NEAR(CameraX(), 6.0f, 1e-3f);
-    // Carry it to the right edge of the screen and hold it there: the room scrolls to its end.
-    Drag(0, book, {CameraX() + HALF_VIEW - 0.01f, -1.0f}, 12, 0);
+    // Carry it along the floor to the right edge of the screen and hold it there: the room
+    // scrolls to its end.
+    Drag(0, book, {CameraX() + HALF_VIEW - 0.01f, -3.0f}, 12, 0);
     for (int i = 0; i < 180; ++i) {
-        Move(0, {CameraX() + HALF_VIEW - 0.01f, -1.0f});
+        Move(0, {CameraX() + HALF_VIEW - 0.01f, -3.0f});
         backend.RunFrame();
     }
     EXPECT_NEAR(CameraX(), ROOM_RIGHT - HALF_VIEW, 1e-2f) << "scrolled to the room's end";
     EXPECT_GT(book->Right(), ROOM_RIGHT) << "sticks out past the edge while held";
     float y = book->Position().y;
-    Up(0, {CameraX() + HALF_VIEW - 0.01f, -1.0f});
+    Up(0, {CameraX() + HALF_VIEW - 0.01f, -3.0f});
     backend.RunSeconds(1.0f);
     EXPECT_NEAR(book->Right(), ROOM_RIGHT, 1e-3f) << "moved in until its side is on the edge";
     EXPECT_NEAR(book->Position().y, y, 1e-3f) << "keeping its height";
 }
 
-TEST_F(FrontOfficeDrops, APropLetGoHighAboveTheFloorStaysInSightInFrontOfTheWalls) {
-    // Nothing below pulls it down to the floor yet: it stays where it was let go, drawn
-    // in front of the walls and windows at the depth its height gives.
+TEST_F(FrontOfficeDrops, APropLetGoHighAboveTheFloorFallsToTheWallsFoot) {
+    // Nothing that takes it lies below (the counter takes only what lists counters): the
+    // back wall drops it to its foot, at the depth the floor has there, in front of the
+    // wall's pictures and under the room.
     IObject* folder = Prop("Folder");
+    IEntity* wall = Entity("Walls/Back Wall");
+    ASSERT_NE(wall, nullptr);
     Carry(folder, {-2, 4});
     EXPECT_EQ(folder->GetNode()->Parent(), room->GetNode());
-    EXPECT_LE(folder->Top(), 5.0f + 1e-3f);
+    EXPECT_NEAR(folder->Bottom(), wall->Bottom(), 1e-3f);
+    EXPECT_NEAR(Centre(folder).x, -2.0f, 0.05f) << "straight down";
     EXPECT_NEAR(folder->Position().z, MainGround()->GetZOrder(folder->Bottom()), 1e-4f);
     float nearestWall = 1e9f;
-    for (engine::Node* wall : {room->GetNode()->FindPath("Walls/Wall 3"), room->GetNode()->FindPath("Walls/Window 1")})
-        nearestWall = std::min(nearestWall, wall->Position().z);
+    for (engine::Node* picture : {room->GetNode()->FindPath("Walls/Wall 3"), room->GetNode()->FindPath("Walls/Window 1")})
+        nearestWall = std::min(nearestWall, picture->Position().z);
     EXPECT_LT(folder->Position().z, nearestWall);
 }
 

@@ -20,6 +20,7 @@ constexpr float SCREEN_H = 1080.0f;
 /// Where the prop should end, beyond the checks every release gets.
 enum class Rest {
     WhereLetGo,     // inside the window: where it was let go, as before
+    AtTheWallsFoot, // inside the window in the air: straight down to the back wall's foot
     UnderTheTop,    // let go above the view: its top on the view's top edge
     OnTheBottom,    // let go below the view: its bottom on the view's bottom edge
     AnywhereInView  // off to a side: the room's side or the view's, whichever is nearer
@@ -98,6 +99,10 @@ TEST_P(FrontOfficeReleaseAnywhere, ThePropRestsInsideTheRoomInSightAndCanBeTaken
             EXPECT_NEAR(Centre(mug).y, letGo.y, 1e-4f);
             EXPECT_FALSE(mug->MoveCoroutine()) << "the floor only set its depth";
             break;
+        case Rest::AtTheWallsFoot:
+            EXPECT_NEAR(Centre(mug).x, letGo.x, 1e-4f);
+            EXPECT_NEAR(mug->Bottom(), Entity("Walls/Back Wall")->Bottom(), eps);
+            break;
         case Rest::UnderTheTop:
             EXPECT_NEAR(mug->Top(), view.max.y, eps);
             break;
@@ -132,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReleaseCase{"below_and_left", {-5000, -5000}, Rest::OnTheBottom},
                       ReleaseCase{"below_and_right", {7000, -300}, Rest::OnTheBottom},
                       ReleaseCase{"inside_on_the_floor", {900, 150}, Rest::WhereLetGo},
-                      ReleaseCase{"inside_in_the_air", {1200, 700}, Rest::WhereLetGo}),
+                      ReleaseCase{"inside_in_the_air", {1200, 700}, Rest::AtTheWallsFoot}),
     tests::CaseName());
 
 }  // namespace
