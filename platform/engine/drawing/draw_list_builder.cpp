@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/engine/core/camera.h"
 #include "platform/engine/ui/canvas.h"
@@ -30,7 +31,18 @@ Rect FitAspect(const Rect& rect, Vector2 picture) {
 
 }  // namespace
 
-DrawListBuilder::DrawListBuilder(EngineCore& engine) : engine_(engine) {}
+DrawListBuilder::DrawListBuilder(EngineCore& engine) : engine_(engine) {
+    engine_.Running<SpriteRenderer>().AddObserver(this);
+    engine_.Running<SortingGroup>().AddObserver(this);
+}
+
+DrawListBuilder::~DrawListBuilder() {
+    engine_.Running<SpriteRenderer>().RemoveObserver(this);
+    engine_.Running<SortingGroup>().RemoveObserver(this);
+}
+
+void DrawListBuilder::OnJoin(Component& /*component*/) { orderStale_ = true; }
+void DrawListBuilder::OnLeave(Component& /*component*/) { orderStale_ = true; }
 
 const DrawList& DrawListBuilder::Build() {
     list_.screenSize = engine_.ScreenSize();
@@ -39,13 +51,8 @@ const DrawList& DrawListBuilder::Build() {
     list_.textRuns.clear();
     list_.text.clear();
 
-    entries_.clear();
-    groupCount_ = 0;
-    sequence_ = 0;
-    for (size_t s = 0; s < engine_.SceneCount(); ++s) {
-        const Scene& scene = engine_.SceneAt(s);
-        for (size_t r = 0; r < scene.RootCount(); ++r) Collect(*scene.Root(r), 0);
-    }
+    RefreshOrder();
+    Collect();
     SortEntries();
 
     Camera::AllActive(engine_, cameras_);
@@ -72,36 +79,87 @@ const DrawList& DrawListBuilder::Build() {
 
 // --- sprites ------------------------------------------------------------------------------
 
-void DrawListBuilder::Collect(const Node& node, uint32_t group) {
-    if (!node.ActiveInHierarchy()) return;
-    const size_t count = node.ComponentCount();
-    uint32_t inner = group;
-    float z = 0.0f;
-    bool haveZ = false;
-    // A NaN depth would break the sort's ordering; no camera sees such a node anyway. Its
-    // children are NaN deep too and are left out one by one.
-    auto depthUsable = [&] {
-        if (!haveZ) {
-            z = node.Position().z;
-            haveZ = true;
-        }
-        return !std::isnan(z);
-    };
-    // The group first, so that the node's own sprites belong to it.
-    for (size_t i = 0; i < count; ++i) {
-        const auto* sorting = dynamic_cast<const SortingGroup*>(node.ComponentAt(i));
-        if (!sorting || !sorting->IsActiveAndEnabled() || !depthUsable()) continue;
-        inner = ++groupCount_;
-        entries_.push_back({sorting->sortingOrder, z, sequence_++, group, inner, nullptr});
-        break;
+void DrawListBuilder::RefreshOrder() {
+    if (!orderStale_ && orderedGeneration_ == engine_.HierarchyGeneration()) return;
+    orderStale_ = false;
+    orderedGeneration_ = engine_.HierarchyGeneration();
+
+    // The members by node, so that the walk finds a node's own in a few steps; the walk
+    // itself looks at nodes only, never at their components' types.
+    members_.clear();
+    for (const Component* c : engine_.Running<SpriteRenderer>().Members())
+        if (c) members_.push_back({c->GetNode(), c, false});
+    for (const Component* c : engine_.Running<SortingGroup>().Members())
+        if (c) members_.push_back({c->GetNode(), c, true});
+    std::sort(members_.begin(), members_.end(),
+              [](const Member& a, const Member& b) { return std::less<const Node*>{}(a.node, b.node); });
+
+    ordered_.clear();
+    groupCount_ = 0;
+    if (members_.empty()) return;
+    for (size_t s = 0; s < engine_.SceneCount(); ++s) {
+        const Scene& scene = engine_.SceneAt(s);
+        for (size_t r = 0; r < scene.RootCount(); ++r) Visit(*scene.Root(r), 0);
     }
-    for (size_t i = 0; i < count; ++i) {
-        const auto* sprite = dynamic_cast<const SpriteRenderer*>(node.ComponentAt(i));
-        if (!sprite || !sprite->IsActiveAndEnabled() || !depthUsable()) continue;
-        entries_.push_back({sprite->sortingOrder, z, sequence_++, inner, 0, sprite});
+}
+
+void DrawListBuilder::Visit(const Node& node, uint32_t group) {
+    // A running member's node is active in the hierarchy, so an inactive subtree holds none.
+    if (!node.ActiveInHierarchy()) return;
+    uint32_t inner = group;
+    const auto found = std::equal_range(members_.begin(), members_.end(), Member{&node, nullptr, false},
+                                        [](const Member& a, const Member& b) {
+                                            return std::less<const Node*>{}(a.node, b.node);
+                                        });
+    if (found.first != found.second) {
+        // Which set a component of this node is running in, if any: its members are few.
+        auto memberOf = [&](const Component* c) -> const Member* {
+            for (auto m = found.first; m != found.second; ++m)
+                if (m->component == c) return &*m;
+            return nullptr;
+        };
+        const size_t count = node.ComponentCount();
+        // The node's first running group first, so that the node's own sprites belong to it.
+        for (size_t i = 0; i < count; ++i) {
+            const Member* m = memberOf(node.ComponentAt(i));
+            if (!m || !m->isGroup) continue;
+            inner = ++groupCount_;
+            ordered_.push_back({&node, nullptr, static_cast<const SortingGroup*>(m->component), group, inner});
+            break;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            const Member* m = memberOf(node.ComponentAt(i));
+            if (!m || m->isGroup) continue;
+            ordered_.push_back({&node, static_cast<const SpriteRenderer*>(m->component), nullptr, inner, 0});
+        }
     }
     const size_t children = node.ChildCount();
-    for (size_t i = 0; i < children; ++i) Collect(*node.Child(i), inner);
+    for (size_t i = 0; i < children; ++i) Visit(*node.Child(i), inner);
+}
+
+void DrawListBuilder::Collect() {
+    entries_.clear();
+    groupOf_.resize(groupCount_ + 1);
+    groupOf_[0] = 0;
+    for (size_t i = 0; i < ordered_.size(); ++i) {
+        const Ordered& o = ordered_[i];
+        const float z = o.node->Position().z;
+        const auto sequence = static_cast<uint32_t>(i);
+        // Groups come before their contents, so the group around this one is settled.
+        const uint32_t within = groupOf_[o.within];
+        if (o.group) {
+            // A NaN depth would break the sort's ordering; no camera sees such a node. Its
+            // contents sort in the group around it (they are NaN deep too, and left out).
+            if (std::isnan(z)) {
+                groupOf_[o.contents] = within;
+                continue;
+            }
+            groupOf_[o.contents] = o.contents;
+            entries_.push_back({o.group->sortingOrder, z, sequence, within, o.contents, nullptr});
+        } else if (!std::isnan(z)) {
+            entries_.push_back({o.sprite->sortingOrder, z, sequence, within, 0, o.sprite});
+        }
+    }
 }
 
 void DrawListBuilder::SortEntries() {
