@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "platform/engine/core/camera.h"
@@ -19,6 +20,8 @@
 namespace engine {
 
 namespace {
+
+constexpr uint32_t NO_SLOT = UINT32_MAX;
 
 // The largest rectangle of the picture's aspect centred in `rect`.
 Rect FitAspect(const Rect& rect, Vector2 picture) {
@@ -95,6 +98,7 @@ void DrawListBuilder::RefreshOrder() {
               [](const Member& a, const Member& b) { return std::less<const Node*>{}(a.node, b.node); });
 
     ordered_.clear();
+    previous_.clear();
     groupCount_ = 0;
     if (members_.empty()) return;
     for (size_t s = 0; s < engine_.SceneCount(); ++s) {
@@ -141,6 +145,7 @@ void DrawListBuilder::Collect() {
     entries_.clear();
     groupOf_.resize(groupCount_ + 1);
     groupOf_[0] = 0;
+    slotOf_.assign(ordered_.size(), NO_SLOT);
     for (size_t i = 0; i < ordered_.size(); ++i) {
         const Ordered& o = ordered_[i];
         const float z = o.node->Position().z;
@@ -155,23 +160,69 @@ void DrawListBuilder::Collect() {
                 continue;
             }
             groupOf_[o.contents] = o.contents;
+            slotOf_[i] = static_cast<uint32_t>(entries_.size());
             entries_.push_back({o.group->sortingOrder, z, sequence, within, o.contents, nullptr});
         } else if (!std::isnan(z)) {
+            slotOf_[i] = static_cast<uint32_t>(entries_.size());
             entries_.push_back({o.sprite->sortingOrder, z, sequence, within, 0, o.sprite});
         }
     }
 }
 
+bool DrawListBuilder::Before(const SortEntry& a, const SortEntry& b) {
+    if (a.group != b.group) return a.group < b.group;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.z != b.z) return a.z > b.z;  // farther first
+    return a.sequence < b.sequence;
+}
+
 void DrawListBuilder::SortEntries() {
-    std::sort(entries_.begin(), entries_.end(), [](const SortEntry& a, const SortEntry& b) {
-        if (a.group != b.group) return a.group < b.group;
-        if (a.order != b.order) return a.order < b.order;
-        if (a.z != b.z) return a.z > b.z;  // farther first
-        return a.sequence < b.sequence;
-    });
+    // Sequences are unique, so the order is total and both ways give the same list.
+    if (!Resort()) std::sort(entries_.begin(), entries_.end(), Before);
+    previous_.resize(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i) previous_[i] = entries_[i].sequence;
+
     groupStart_.assign(groupCount_ + 2, 0);
     for (const SortEntry& entry : entries_) ++groupStart_[entry.group + 1];
     for (size_t g = 1; g < groupStart_.size(); ++g) groupStart_[g] += groupStart_[g - 1];
+}
+
+bool DrawListBuilder::Resort() {
+    if (previous_.empty()) return false;
+    // From one frame to the next, a few things move or change order: most entries are
+    // where they were, and the insertion sort walks past them.
+    arranged_.clear();
+    for (const uint32_t sequence : previous_) {
+        uint32_t& slot = slotOf_[sequence];
+        if (slot == NO_SLOT) continue;
+        arranged_.push_back(entries_[slot]);
+        slot = NO_SLOT;
+    }
+    // Those that had no entry last frame (their depth was NaN) go at the end, to be moved.
+    for (const SortEntry& entry : entries_)
+        if (slotOf_[entry.sequence] != NO_SLOT) arranged_.push_back(entry);
+
+    // The insertion sort pays for each step an entry moves; past about one step per entry
+    // the full sort is cheaper.
+    const size_t budget = arranged_.size();
+    size_t steps = 0;
+    for (size_t i = 1; i < arranged_.size(); ++i) {
+        if (!Before(arranged_[i], arranged_[i - 1])) continue;
+        const SortEntry moving = arranged_[i];
+        size_t j = i;
+        do {
+            arranged_[j] = arranged_[j - 1];
+            --j;
+            ++steps;
+        } while (j > 0 && Before(moving, arranged_[j - 1]));
+        arranged_[j] = moving;
+        if (steps > budget) {
+            std::sort(arranged_.begin(), arranged_.end(), Before);
+            break;
+        }
+    }
+    entries_.swap(arranged_);
+    return true;
 }
 
 void DrawListBuilder::BuildCameraPass(const Camera& camera) {

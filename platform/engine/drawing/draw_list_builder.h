@@ -92,6 +92,11 @@ private:
     /// This frame's entries from the ordered list: orders and depths as they are now.
     void Collect();
     void SortEntries();
+    /// The drawing order within a group: sorting order, farther z first, scene order.
+    static bool Before(const SortEntry& a, const SortEntry& b);
+    /// Puts the entries in last frame's order and lets an insertion sort move those that
+    /// changed places. False when there is no last order, or too many moved.
+    bool Resort();
     void BuildCameraPass(const Camera& camera);
     void EmitGroup(uint32_t group, int32_t topOrder, const Affine2& worldToScreen, const Camera& camera, const Rect& view);
     void EmitSprite(const SpriteRenderer& sprite, int32_t order, float z, const Affine2& worldToScreen, const Rect& view);
@@ -115,6 +120,12 @@ private:
     // node has no usable depth.
     std::vector<uint32_t> groupOf_;
     std::vector<SortEntry> entries_;
+    // Last frame's sorted order (by sequence), which the next sort starts from; empty after
+    // the ordered list was made again. slotOf_[sequence] is the entry of an ordered member
+    // this frame, NO_SLOT when it has none.
+    std::vector<uint32_t> previous_;
+    std::vector<uint32_t> slotOf_;
+    std::vector<SortEntry> arranged_;
     // groupStart_[g] is the first entry of group g after sorting; one extra end marker.
     std::vector<uint32_t> groupStart_;
     uint32_t groupCount_ = 0;
