@@ -32,8 +32,8 @@ class SpriteRenderer;
 /// The sprites and groups come from their running sets. Their scene order (and the group
 /// each one sorts in) is kept from frame to frame and worked out again, by one walk over
 /// the live nodes, only when the tree has changed shape (EngineCore::HierarchyGeneration)
-/// or a sprite or group has joined or left its set; a frame otherwise reads the orders and
-/// depths of what it kept, and sorts.
+/// or a sprite or group has joined or left its set. A frame otherwise reads the orders and
+/// depths of what it kept and sorts them starting from the last frame's order.
 ///
 /// The builder keeps its buffers: a frame that draws what the last one drew allocates
 /// nothing. Owned by whoever draws (a backend, a test); it must go before its engine.
