@@ -5,7 +5,9 @@
 // eighth sprite a little, so the sort sees a changing scene, and builds the list.
 //
 // Run with --benchmark_repetitions=10 to read medians; the three sizes (500, 2,000, 8,000)
-// show how the cost grows with the room.
+// show how the cost grows with the room. BuildDrawListSparse is a room of 8,000 nodes of
+// which only 500 carry a sprite, the rest plain nodes (anchors, colliders' holders, empty
+// state nodes) beside and beneath them, as rooms of props look.
 
 #include <benchmark/benchmark.h>
 
@@ -47,7 +49,9 @@ struct Room {
     std::vector<Node*> moving;
     size_t visible = 0;
 
-    explicit Room(int sprites) {
+    /// `sprites` nodes with a sprite, and `plain` nodes without, spread evenly among them:
+    /// half beneath the sprite just made, half beside it in the room.
+    explicit Room(int sprites, int plain = 0) {
         engine.GetResources().RegisterTexture("Sprites/Bench", 100, 150);
         Node* eye = engine.CreateNode("Main Camera");
         eye->SetPosition({0, 0, -50});
@@ -74,6 +78,11 @@ struct Room {
             sprite->sortingOrder = static_cast<int32_t>(random.Range(0, 6));
             sprite->flipX = i % 7 == 0;
             if (i % 8 == 0) moving.push_back(node);
+            const int extra = plain * (i + 1) / sprites - plain * i / sprites;
+            for (int k = 0; k < extra; ++k) {
+                Node* holder = engine.CreateNode("anchor", k % 2 ? root : node);
+                holder->SetLocalPosition({random.Range(-1, 1), random.Range(-1, 1), 0});
+            }
         }
 
         auto* canvas = engine.CreateNode("Canvas")->AddComponent<engine::Canvas>();
@@ -99,8 +108,8 @@ struct Room {
     }
 };
 
-void BM_BuildDrawList(benchmark::State& state) {
-    Room room(static_cast<int>(state.range(0)));
+void RunFrames(benchmark::State& state, int sprites, int plain) {
+    Room room(sprites, plain);
     engine::DrawListBuilder builder(room.engine);
     const size_t items = builder.Build().items.size();
     if (items < 3) {
@@ -114,11 +123,19 @@ void BM_BuildDrawList(benchmark::State& state) {
         benchmark::DoNotOptimize(list.items.data());
     }
     state.counters["items"] = static_cast<double>(items);
-    state.counters["sprites"] = static_cast<double>(state.range(0));
+    state.counters["sprites"] = static_cast<double>(sprites);
+    state.counters["plain"] = static_cast<double>(plain);
+}
+
+void BM_BuildDrawList(benchmark::State& state) { RunFrames(state, static_cast<int>(state.range(0)), 0); }
+
+void BM_BuildDrawListSparse(benchmark::State& state) {
+    RunFrames(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
 }
 
 }  // namespace
 
 BENCHMARK(BM_BuildDrawList)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildDrawListSparse)->Args({500, 7500})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,8 @@
 #include "platform/engine/drawing/draw_list_builder.h"
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,164 @@ TEST_F(DrawListTest, ASortingGroupDrawsItsSubtreeAsOneUnitAtItsOrder) {
     const std::vector<std::string> flat = Order();
     EXPECT_EQ(flat.front(), "cup shadow");
     EXPECT_EQ(flat.back(), "cup shine");
+}
+
+// One builder kept over a run of changes to the tree: at equal orders and depths, scene
+// order alone decides, and each step must show up in the next frame.
+TEST_F(DrawListTest, SceneOrderFollowsTheTreeFromFrameToFrame) {
+    Node* a = Sprite("A", {0, 0, 0})->GetNode();
+    SpriteRenderer* bSprite = Sprite("B", {0, 0, 0});
+    Node* b = bSprite->GetNode();
+    Node* b1 = Sprite("B1", {0, 0, 0}, 0, b)->GetNode();
+    Node* plain = engine.CreateNode("P", b1);  // draws nothing until it gets a sprite
+    Node* c = Sprite("C", {0, 0, 0})->GetNode();
+    ASSERT_EQ(Order(), (std::vector<std::string>{"A", "B", "B1", "C"}));
+
+    Node* e = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> order;
+    };
+    const Step steps[] = {
+        {"re-parented under an earlier node", [&] { c->SetParent(a); }, {"A", "C", "B", "B1"}},
+        {"moved among its siblings", [&] { b->SetSiblingIndex(0); }, {"B", "B1", "A", "C"}},
+        {"deactivated", [&] { a->SetActive(false); }, {"B", "B1"}},
+        {"activated again", [&] { a->SetActive(true); }, {"B", "B1", "A", "C"}},
+        {"a sprite joins on a node in the middle",
+         [&] { plain->AddComponent<SpriteRenderer>()->sprite = "Sprites/Card"; },
+         {"B", "B1", "P", "A", "C"}},
+        {"disabled and enabled again, it joins its set last but draws in its place",
+         [&] {
+             bSprite->SetEnabled(false);
+             bSprite->SetEnabled(true);
+         },
+         {"B", "B1", "P", "A", "C"}},
+        {"made persistent, its scene comes first", [&] { engine.DontDestroyOnLoad(a); }, {"A", "C", "B", "B1", "P"}},
+        {"destroyed with its subtree", [&] { engine.DestroyImmediate(b1); }, {"A", "C", "B"}},
+        {"made under a node", [&] { e = Sprite("E", {0, 0, 0}, 0, c)->GetNode(); }, {"A", "C", "E", "B"}},
+        {"made a root of its scene and moved first",
+         [&] {
+             e->SetParent(nullptr);
+             e->SetSiblingIndex(0);
+         },
+         {"E", "A", "C", "B"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(Order(), step.order);
+    }
+}
+
+TEST_F(DrawListTest, GroupMembershipFollowsTheTreeAndTheGroupsFromFrameToFrame) {
+    Node* hand = engine.CreateNode("hand");
+    auto* grip = hand->AddComponent<SortingGroup>();
+    grip->sortingOrder = 10;
+    Sprite("cup", {0, 0, 0}, 0, hand);
+    Node* table = Sprite("table", {0, 0, 0}, 5)->GetNode();
+    Node* plate = Sprite("plate", {0, 0, 0})->GetNode();
+    ASSERT_EQ(Order(), (std::vector<std::string>{"plate", "table", "cup"}));
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> order;
+    };
+    const Step steps[] = {
+        {"put in the hand, it sorts inside the group", [&] { plate->SetParent(hand); }, {"table", "cup", "plate"}},
+        {"the group disabled", [&] { grip->SetEnabled(false); }, {"cup", "plate", "table"}},
+        {"the group enabled again", [&] { grip->SetEnabled(true); }, {"table", "cup", "plate"}},
+        {"a group added on a drawing node takes its own sprite",
+         [&] { table->AddComponent<SortingGroup>()->sortingOrder = 20; },
+         {"cup", "plate", "table"}},
+        {"the group's node deactivated", [&] { hand->SetActive(false); }, {"table"}},
+        {"activated under the other group", [&] {
+             hand->SetParent(table);
+             hand->SetActive(true);
+         },
+         {"table", "cup", "plate"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(Order(), step.order);
+    }
+}
+
+// A builder kept across frames starts each sort from the last frame's order; one made anew
+// sorts from nothing. Over frames of small and large changes they must draw the same list.
+TEST_F(DrawListTest, AKeptBuilderDrawsWhatANewOneDraws) {
+    uint64_t state = 7;
+    auto next = [&state](int below) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int>((state >> 33) % static_cast<uint64_t>(below));
+    };
+    std::vector<Node*> groups;
+    for (int g = 0; g < 3; ++g) {
+        Node* node = engine.CreateNode("group");
+        node->AddComponent<SortingGroup>()->sortingOrder = g * 2;
+        groups.push_back(node);
+    }
+    std::vector<SpriteRenderer*> sprites;
+    for (int i = 0; i < 60; ++i)
+        sprites.push_back(Sprite("card", {static_cast<float>(next(7) - 3), 0, static_cast<float>(next(6))}, next(4),
+                                 i % 3 ? groups[static_cast<size_t>(i % 3)] : nullptr));
+
+    auto ids = [](const DrawList& list) {
+        std::vector<InstanceId> out;
+        for (const DrawItem& item : list.items) out.push_back(item.component);
+        return out;
+    };
+    for (int frame = 0; frame < 40; ++frame) {
+        SCOPED_TRACE(frame);
+        const bool reshuffle = frame % 10 == 9;
+        for (SpriteRenderer* sprite : sprites) {
+            if (!reshuffle && next(8) != 0) continue;
+            Node* node = sprite->GetNode();
+            const Vector3 p = node->LocalPosition();
+            switch (next(4)) {
+            case 0: node->SetLocalPosition({p.x, p.y, static_cast<float>(next(6))}); break;
+            case 1: sprite->sortingOrder = next(4); break;
+            case 2: node->SetLocalPosition({p.x, p.y, std::isnan(p.z) ? 1.0f : std::nanf("")}); break;
+            default: node->SetParent(groups[static_cast<size_t>(next(3))]); break;
+            }
+        }
+        groups[static_cast<size_t>(frame % 3)]->SetLocalPosition({0, 0, static_cast<float>(next(5))});
+        const std::vector<InstanceId> kept = ids(builder.Build());
+        DrawListBuilder fresh(engine);
+        EXPECT_EQ(kept, ids(fresh.Build()));
+    }
+}
+
+TEST_F(DrawListTest, TheTreeCountMovesWithItsShapeAndNotWithTransforms) {
+    Node* a = engine.CreateNode("a");
+    Node* b = engine.CreateNode("b");
+    Node* child = engine.CreateNode("child", a);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool counts;
+    };
+    const Case cases[] = {
+        {"moved", [&] { child->SetLocalPosition({1, 2, 3}); }, false},
+        {"turned and scaled", [&] { a->SetLocalRotation(30); a->SetLocalScale({2, 2, 1}); }, false},
+        {"renamed and put on a layer", [&] { a->SetName("A"); a->SetLayer(8); }, false},
+        {"made", [&] { engine.CreateNode("new", b); }, true},
+        {"re-parented", [&] { child->SetParent(b); }, true},
+        {"put at its own sibling index", [&] { b->SetSiblingIndex(b->SiblingIndex()); }, false},
+        {"put elsewhere among its siblings", [&] { b->SetSiblingIndex(0); }, true},
+        {"deactivated", [&] { a->SetActive(false); }, true},
+        {"switched off under an inactive parent", [&] { engine.CreateNode("under", a)->SetActive(false); }, true},
+        {"made persistent", [&] { engine.DontDestroyOnLoad(b); }, true},
+        {"destroyed", [&] { engine.DestroyImmediate(a); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t before = engine.HierarchyGeneration();
+        c.change();
+        EXPECT_EQ(engine.HierarchyGeneration() != before, c.counts);
+    }
 }
 
 TEST_F(DrawListTest, ItemsReportTheGroupsOrderAndTheirOwnDepth) {
@@ -393,6 +553,41 @@ TEST_F(DrawListUiTest, AFrameThatDrawsWhatTheLastOneDrewAllocatesNothing) {
     EXPECT_EQ(idle.items.size(), items);
     EXPECT_EQ(idle.items[0].texture, texture);  // table indexes stay put
     EXPECT_EQ(idle.textures.size(), 1u);
+}
+
+TEST_F(DrawListTest, PuttingTheSpritesInOrderAgainAllocatesNothingOnceSized) {
+    Node* hand = engine.CreateNode("hand");
+    hand->AddComponent<SortingGroup>()->sortingOrder = 21;
+    std::vector<SpriteRenderer*> sprites;
+    for (int i = 0; i < 30; ++i) sprites.push_back(Sprite("card", {0, 0, static_cast<float>(i % 4)}, i % 3, i % 2 ? hand : nullptr));
+    Node* moved = sprites[4]->GetNode();
+    builder.Build();
+    moved->SetParent(hand);
+    builder.Build();
+    moved->SetParent(nullptr);
+    builder.Build();
+    builder.Build();  // the first frame that starts from the last one's order
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"places changed", [&] {
+             sprites[0]->GetNode()->SetLocalPosition({0, 0, 9});
+             sprites[7]->sortingOrder = -4;
+         }},
+        {"a depth gone NaN", [&] { sprites[3]->GetNode()->SetLocalPosition({0, 0, std::nanf("")}); }},
+        {"the tree changed", [&] { moved->SetParent(hand); }},
+        {"a sprite left its set", [&] { sprites[9]->SetEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        test_support::AllocationCounter allocations;
+        builder.Build();
+        EXPECT_EQ(allocations.Count(), 0u);
+    }
 }
 
 }  // namespace

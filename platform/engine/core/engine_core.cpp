@@ -58,6 +58,7 @@ Node* EngineCore::CreateNode(std::string name, Node* parent) {
         node->scene_ = &ActiveScene();
         node->scene_->roots_.push_back(std::move(owned));
     }
+    HierarchyChanged();
     node->UpdateActiveInHierarchy();
     return node;
 }
@@ -87,6 +88,7 @@ Node* EngineCore::Adopt(std::unique_ptr<Node> owned, Node* parent, bool keepWorl
         for (auto& c : n->children_) stack.push_back(c.get());
     }
     if (keepWorld && parent) node->localPosition_ = parent->InverseTransformPoint(worldPosition);
+    HierarchyChanged();
     node->MarkTransformDirty();
     node->UpdateActiveInHierarchy();
     return node;
@@ -163,6 +165,7 @@ void EngineCore::DontDestroyOnLoad(Node* node) {
     auto owned = std::move(*it);
     from.erase(it);
     persistentScene_->roots_.push_back(std::move(owned));
+    HierarchyChanged();
     std::vector<Node*> stack{node};
     while (!stack.empty()) {
         Node* n = stack.back();
@@ -184,6 +187,7 @@ void EngineCore::UnloadScene(Scene& scene) {
     while (!scene.roots_.empty()) DestroyNodeNow(scene.roots_.back().get());
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&scene](auto& p) { return p.get() == &scene; });
     if (it == scenes_.end()) return;
+    HierarchyChanged();
     bool wasActive = activeScene_ == &scene;
     bool wasPersistent = persistentScene_ == &scene;
     scenes_.erase(it);

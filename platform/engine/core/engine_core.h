@@ -116,6 +116,12 @@ public:
         return RunningSet<T>(SetOf(RunningSetKeyOf<T>()));
     }
 
+    /// Counts changes to the shape of the live tree: a node made, adopted or destroyed, moved
+    /// under another parent or into another scene, put elsewhere among its siblings, activated
+    /// or deactivated, a scene unloaded. What keeps something in scene order (the draw list's
+    /// order of sprites) rebuilds it when the count has moved; transforms do not count.
+    uint64_t HierarchyGeneration() const { return hierarchyGeneration_; }
+
     /// Set by the one system that keeps track of where nodes are (physics): called when a
     /// node that has move watchers (Node::AddMoveWatcher) changes its transform or layer.
     using NodeMovedHook = void (*)(void* context, Node& node);
@@ -163,6 +169,7 @@ private:
     void NodeMoved(Node& node) {
         if (nodeMovedHook_) nodeMovedHook_(nodeMovedContext_, node);
     }
+    void HierarchyChanged() { ++hierarchyGeneration_; }
 
     void OnComponentRunning(Component* component);
     void OnComponentStopped(Component* component);
@@ -203,6 +210,7 @@ private:
     std::vector<void*> systems_;
     NodeMovedHook nodeMovedHook_ = nullptr;
     void* nodeMovedContext_ = nullptr;
+    uint64_t hierarchyGeneration_ = 0;
 
     TaskScheduler tasks_;
     std::unique_ptr<Log> log_;

@@ -51,6 +51,7 @@ void Node::UpdateActiveInHierarchy() {
 
 void Node::Activate() {
     activeInHierarchy_ = true;
+    core_.HierarchyChanged();
     EngineCore& engine = core_;
     // Index loops: a component's Awake or OnEnable may add components or children here.
     for (size_t i = 0; i < components_.size(); ++i) {
@@ -71,6 +72,7 @@ void Node::Activate() {
 
 void Node::Deactivate() {
     activeInHierarchy_ = false;
+    core_.HierarchyChanged();
     EngineCore& engine = core_;
     engine.Tasks().StopAllOwnedBy(GetInstanceID());
     for (size_t i = 0; i < components_.size(); ++i) {
@@ -115,6 +117,7 @@ void Node::SetSiblingIndex(int index) {
     auto owned = std::move((*list)[from]);
     list->erase(list->begin() + from);
     list->insert(list->begin() + to, std::move(owned));
+    core_.HierarchyChanged();
 }
 
 bool Node::IsChildOf(const Node* other) const {
@@ -137,6 +140,7 @@ std::unique_ptr<Node> Node::Detach() {
     auto owned = std::move(*it);
     list->erase(it);
     parent_ = nullptr;
+    core_.HierarchyChanged();
     return owned;
 }
 
@@ -162,6 +166,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
         parent->children_.push_back(std::move(owned));
     else
         targetScene->roots_.push_back(std::move(owned));
+    core_.HierarchyChanged();
 
     // Everything below takes the new scene.
     if (scene_ != targetScene) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 
 #include "platform/engine/core/camera.h"
 #include "platform/engine/ui/canvas.h"
@@ -19,6 +21,8 @@ namespace engine {
 
 namespace {
 
+constexpr uint32_t NO_SLOT = UINT32_MAX;
+
 // The largest rectangle of the picture's aspect centred in `rect`.
 Rect FitAspect(const Rect& rect, Vector2 picture) {
     const Vector2 size = rect.Size();
@@ -30,7 +34,18 @@ Rect FitAspect(const Rect& rect, Vector2 picture) {
 
 }  // namespace
 
-DrawListBuilder::DrawListBuilder(EngineCore& engine) : engine_(engine) {}
+DrawListBuilder::DrawListBuilder(EngineCore& engine) : engine_(engine) {
+    engine_.Running<SpriteRenderer>().AddObserver(this);
+    engine_.Running<SortingGroup>().AddObserver(this);
+}
+
+DrawListBuilder::~DrawListBuilder() {
+    engine_.Running<SpriteRenderer>().RemoveObserver(this);
+    engine_.Running<SortingGroup>().RemoveObserver(this);
+}
+
+void DrawListBuilder::OnJoin(Component& /*component*/) { orderStale_ = true; }
+void DrawListBuilder::OnLeave(Component& /*component*/) { orderStale_ = true; }
 
 const DrawList& DrawListBuilder::Build() {
     list_.screenSize = engine_.ScreenSize();
@@ -39,13 +54,8 @@ const DrawList& DrawListBuilder::Build() {
     list_.textRuns.clear();
     list_.text.clear();
 
-    entries_.clear();
-    groupCount_ = 0;
-    sequence_ = 0;
-    for (size_t s = 0; s < engine_.SceneCount(); ++s) {
-        const Scene& scene = engine_.SceneAt(s);
-        for (size_t r = 0; r < scene.RootCount(); ++r) Collect(*scene.Root(r), 0);
-    }
+    RefreshOrder();
+    Collect();
     SortEntries();
 
     Camera::AllActive(engine_, cameras_);
@@ -72,48 +82,147 @@ const DrawList& DrawListBuilder::Build() {
 
 // --- sprites ------------------------------------------------------------------------------
 
-void DrawListBuilder::Collect(const Node& node, uint32_t group) {
-    if (!node.ActiveInHierarchy()) return;
-    const size_t count = node.ComponentCount();
-    uint32_t inner = group;
-    float z = 0.0f;
-    bool haveZ = false;
-    // A NaN depth would break the sort's ordering; no camera sees such a node anyway. Its
-    // children are NaN deep too and are left out one by one.
-    auto depthUsable = [&] {
-        if (!haveZ) {
-            z = node.Position().z;
-            haveZ = true;
-        }
-        return !std::isnan(z);
-    };
-    // The group first, so that the node's own sprites belong to it.
-    for (size_t i = 0; i < count; ++i) {
-        const auto* sorting = dynamic_cast<const SortingGroup*>(node.ComponentAt(i));
-        if (!sorting || !sorting->IsActiveAndEnabled() || !depthUsable()) continue;
-        inner = ++groupCount_;
-        entries_.push_back({sorting->sortingOrder, z, sequence_++, group, inner, nullptr});
-        break;
+void DrawListBuilder::RefreshOrder() {
+    if (!orderStale_ && orderedGeneration_ == engine_.HierarchyGeneration()) return;
+    orderStale_ = false;
+    orderedGeneration_ = engine_.HierarchyGeneration();
+
+    // The members by node, so that the walk finds a node's own in a few steps; the walk
+    // itself looks at nodes only, never at their components' types.
+    members_.clear();
+    for (const Component* c : engine_.Running<SpriteRenderer>().Members())
+        if (c) members_.push_back({c->GetNode(), c, false});
+    for (const Component* c : engine_.Running<SortingGroup>().Members())
+        if (c) members_.push_back({c->GetNode(), c, true});
+    std::sort(members_.begin(), members_.end(),
+              [](const Member& a, const Member& b) { return std::less<const Node*>{}(a.node, b.node); });
+
+    ordered_.clear();
+    previous_.clear();
+    groupCount_ = 0;
+    if (members_.empty()) return;
+    for (size_t s = 0; s < engine_.SceneCount(); ++s) {
+        const Scene& scene = engine_.SceneAt(s);
+        for (size_t r = 0; r < scene.RootCount(); ++r) Visit(*scene.Root(r), 0);
     }
-    for (size_t i = 0; i < count; ++i) {
-        const auto* sprite = dynamic_cast<const SpriteRenderer*>(node.ComponentAt(i));
-        if (!sprite || !sprite->IsActiveAndEnabled() || !depthUsable()) continue;
-        entries_.push_back({sprite->sortingOrder, z, sequence_++, inner, 0, sprite});
+}
+
+void DrawListBuilder::Visit(const Node& node, uint32_t group) {
+    // A running member's node is active in the hierarchy, so an inactive subtree holds none.
+    if (!node.ActiveInHierarchy()) return;
+    uint32_t inner = group;
+    const auto found = std::equal_range(members_.begin(), members_.end(), Member{&node, nullptr, false},
+                                        [](const Member& a, const Member& b) {
+                                            return std::less<const Node*>{}(a.node, b.node);
+                                        });
+    if (found.first != found.second) {
+        // Which set a component of this node is running in, if any: its members are few.
+        auto memberOf = [&](const Component* c) -> const Member* {
+            for (auto m = found.first; m != found.second; ++m)
+                if (m->component == c) return &*m;
+            return nullptr;
+        };
+        const size_t count = node.ComponentCount();
+        // The node's first running group first, so that the node's own sprites belong to it.
+        for (size_t i = 0; i < count; ++i) {
+            const Member* m = memberOf(node.ComponentAt(i));
+            if (!m || !m->isGroup) continue;
+            inner = ++groupCount_;
+            ordered_.push_back({&node, nullptr, static_cast<const SortingGroup*>(m->component), group, inner});
+            break;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            const Member* m = memberOf(node.ComponentAt(i));
+            if (!m || m->isGroup) continue;
+            ordered_.push_back({&node, static_cast<const SpriteRenderer*>(m->component), nullptr, inner, 0});
+        }
     }
     const size_t children = node.ChildCount();
-    for (size_t i = 0; i < children; ++i) Collect(*node.Child(i), inner);
+    for (size_t i = 0; i < children; ++i) Visit(*node.Child(i), inner);
+}
+
+void DrawListBuilder::Collect() {
+    entries_.clear();
+    groupOf_.resize(groupCount_ + 1);
+    groupOf_[0] = 0;
+    slotOf_.assign(ordered_.size(), NO_SLOT);
+    for (size_t i = 0; i < ordered_.size(); ++i) {
+        const Ordered& o = ordered_[i];
+        const float z = o.node->Position().z;
+        const auto sequence = static_cast<uint32_t>(i);
+        // Groups come before their contents, so the group around this one is settled.
+        const uint32_t within = groupOf_[o.within];
+        if (o.group) {
+            // A NaN depth would break the sort's ordering; no camera sees such a node. Its
+            // contents sort in the group around it (they are NaN deep too, and left out).
+            if (std::isnan(z)) {
+                groupOf_[o.contents] = within;
+                continue;
+            }
+            groupOf_[o.contents] = o.contents;
+            slotOf_[i] = static_cast<uint32_t>(entries_.size());
+            entries_.push_back({o.group->sortingOrder, z, sequence, within, o.contents, nullptr});
+        } else if (!std::isnan(z)) {
+            slotOf_[i] = static_cast<uint32_t>(entries_.size());
+            entries_.push_back({o.sprite->sortingOrder, z, sequence, within, 0, o.sprite});
+        }
+    }
+}
+
+bool DrawListBuilder::Before(const SortEntry& a, const SortEntry& b) {
+    if (a.group != b.group) return a.group < b.group;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.z != b.z) return a.z > b.z;  // farther first
+    return a.sequence < b.sequence;
 }
 
 void DrawListBuilder::SortEntries() {
-    std::sort(entries_.begin(), entries_.end(), [](const SortEntry& a, const SortEntry& b) {
-        if (a.group != b.group) return a.group < b.group;
-        if (a.order != b.order) return a.order < b.order;
-        if (a.z != b.z) return a.z > b.z;  // farther first
-        return a.sequence < b.sequence;
-    });
+    // Sequences are unique, so the order is total and both ways give the same list.
+    if (!Resort()) std::sort(entries_.begin(), entries_.end(), Before);
+    previous_.resize(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i) previous_[i] = entries_[i].sequence;
+
     groupStart_.assign(groupCount_ + 2, 0);
     for (const SortEntry& entry : entries_) ++groupStart_[entry.group + 1];
     for (size_t g = 1; g < groupStart_.size(); ++g) groupStart_[g] += groupStart_[g - 1];
+}
+
+bool DrawListBuilder::Resort() {
+    if (previous_.empty()) return false;
+    // From one frame to the next, a few things move or change order: most entries are
+    // where they were, and the insertion sort walks past them.
+    arranged_.clear();
+    for (const uint32_t sequence : previous_) {
+        uint32_t& slot = slotOf_[sequence];
+        if (slot == NO_SLOT) continue;
+        arranged_.push_back(entries_[slot]);
+        slot = NO_SLOT;
+    }
+    // Those that had no entry last frame (their depth was NaN) go at the end, to be moved.
+    for (const SortEntry& entry : entries_)
+        if (slotOf_[entry.sequence] != NO_SLOT) arranged_.push_back(entry);
+
+    // The insertion sort pays for each step an entry moves; past about one step per entry
+    // the full sort is cheaper.
+    const size_t budget = arranged_.size();
+    size_t steps = 0;
+    for (size_t i = 1; i < arranged_.size(); ++i) {
+        if (!Before(arranged_[i], arranged_[i - 1])) continue;
+        const SortEntry moving = arranged_[i];
+        size_t j = i;
+        do {
+            arranged_[j] = arranged_[j - 1];
+            --j;
+            ++steps;
+        } while (j > 0 && Before(moving, arranged_[j - 1]));
+        arranged_[j] = moving;
+        if (steps > budget) {
+            std::sort(arranged_.begin(), arranged_.end(), Before);
+            break;
+        }
+    }
+    entries_.swap(arranged_);
+    return true;
 }
 
 void DrawListBuilder::BuildCameraPass(const Camera& camera) {

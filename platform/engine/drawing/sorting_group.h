@@ -20,6 +20,7 @@ public:
 
 protected:
     uint8_t UpdateMask() const override { return NO_UPDATES; }
+    RunningSetKey JoinsRunningSet() const override { return RunningSetKeyOf<SortingGroup>(); }
 };
 
 }  // namespace engine

@@ -52,6 +52,7 @@ public:
 
 protected:
     uint8_t UpdateMask() const override { return NO_UPDATES; }
+    RunningSetKey JoinsRunningSet() const override { return RunningSetKeyOf<SpriteRenderer>(); }
 
 private:
     // The size last loaded for `loadedPath_`, so that bounds do not look the path up each
