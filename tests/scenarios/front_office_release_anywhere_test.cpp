@@ -21,7 +21,7 @@ constexpr float SCREEN_H = 1080.0f;
 enum class Rest {
     WhereLetGo,     // inside the window: where it was let go, as before
     AtTheWallsFoot, // inside the window in the air: straight down to the back wall's foot
-    UnderTheTop,    // let go above the view: its top on the view's top edge
+    DownTheWall,    // let go above the view: brought in under its top, then down to the wall's foot
     OnTheBottom,    // let go below the view: its bottom on the view's bottom edge
     AnywhereInView  // off to a side: the room's side or the view's, whichever is nearer
 };
@@ -103,8 +103,8 @@ TEST_P(FrontOfficeReleaseAnywhere, ThePropRestsInsideTheRoomInSightAndCanBeTaken
             EXPECT_NEAR(Centre(mug).x, letGo.x, 1e-4f);
             EXPECT_NEAR(mug->Bottom(), Entity("Walls/Back Wall")->Bottom(), eps);
             break;
-        case Rest::UnderTheTop:
-            EXPECT_NEAR(mug->Top(), view.max.y, eps);
+        case Rest::DownTheWall:
+            EXPECT_NEAR(mug->Bottom(), Entity("Walls/Back Wall")->Bottom(), eps) << "nothing stays in the air";
             break;
         case Rest::OnTheBottom:
             EXPECT_NEAR(mug->Bottom(), view.min.y, eps);
@@ -127,13 +127,13 @@ TEST_P(FrontOfficeReleaseAnywhere, ThePropRestsInsideTheRoomInSightAndCanBeTaken
 
 INSTANTIATE_TEST_SUITE_P(
     ReleasePoints, FrontOfficeReleaseAnywhere,
-    ::testing::Values(ReleaseCase{"above_the_window", {900, 1500}, Rest::UnderTheTop},
-                      ReleaseCase{"far_above_the_window", {900, 90000}, Rest::UnderTheTop},
+    ::testing::Values(ReleaseCase{"above_the_window", {900, 1500}, Rest::DownTheWall},
+                      ReleaseCase{"far_above_the_window", {900, 90000}, Rest::DownTheWall},
                       ReleaseCase{"far_below_the_window", {30, -5000}, Rest::OnTheBottom},
                       ReleaseCase{"far_left", {-5000, 540}, Rest::AnywhereInView},
                       ReleaseCase{"far_right", {7000, 400}, Rest::AnywhereInView},
-                      ReleaseCase{"above_and_left", {-5000, 1500}, Rest::UnderTheTop},
-                      ReleaseCase{"above_and_right", {7000, 5000}, Rest::UnderTheTop},
+                      ReleaseCase{"above_and_left", {-5000, 1500}, Rest::DownTheWall},
+                      ReleaseCase{"above_and_right", {7000, 5000}, Rest::DownTheWall},
                       ReleaseCase{"below_and_left", {-5000, -5000}, Rest::OnTheBottom},
                       ReleaseCase{"below_and_right", {7000, -300}, Rest::OnTheBottom},
                       ReleaseCase{"inside_on_the_floor", {900, 150}, Rest::WhereLetGo},

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 
+#include "framework/core/id.h"
 #include "framework/entities/i_object.h"
+#include "framework/entities/layer.h"
 #include "framework/systems/interactive_system.h"
 #include "platform/engine/physics/box_collider.h"
 #include "platform/engine/core/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
+#include "platform/engine/physics/physics_2d.h"
+#include "world/walls/i_e_wall.h"
 
 namespace Restaurant {
 
@@ -16,6 +20,7 @@ IEMainGround::IEMainGround(engine::Node& node) : IEGround(node) {}
 
 void IEMainGround::Init() {
     IEGround::Init();
+    entityLayers = GetEngine().LayerMask({Core::Enitites::Layer::INTERACTABLE_8});
     auto* room = GetISystem();
     if (!room) return;
     bool hasRoomTop = false;
@@ -79,8 +84,26 @@ bool IEMainGround::OnHandleInteractee(Core::Enitites::IObject* interactee) {
         target.x = right - interactee->Width() * 0.5f;
         moved = true;
     }
-    if (moved) interactee->MoveTo({target.x, target.y, GetZOrder(restBottom)}, std::nullopt, false);
+    if (!moved) return true;
+    if (Core::Enitites::IEWall* wall = WallBehind(interactee, {target.x, restBottom})) {
+        // Back in the room but in the air: from there the wall lets it fall.
+        interactee->Position(target);
+        return wall->OnHandleInteractee(interactee);
+    }
+    interactee->MoveTo({target.x, target.y, GetZOrder(restBottom)}, std::nullopt, false);
     return true;
+}
+
+Core::Enitites::IEWall* IEMainGround::WallBehind(Core::Enitites::IObject* interactee, engine::Vector2 point) {
+    auto* room = GetISystem();
+    if (!room || !interactee->onReleaseFilter.IsMatch(Core::ID::WALL)) return nullptr;
+    GetEngine().Physics().OverlapPointAll(point, entityLayers, boxesAtPoint);
+    for (engine::BoxCollider* box : boxesAtPoint) {
+        auto* wall = dynamic_cast<Core::Enitites::IEWall*>(room->GetIEntityByInstanceId(box->GetInstanceID()));
+        // A wall takes what rests at or above its own bottom; below it the floor holds it.
+        if (wall && wall->id == Core::ID::WALL && point.y >= wall->Bottom()) return wall;
+    }
+    return nullptr;
 }
 
 }  // namespace Restaurant

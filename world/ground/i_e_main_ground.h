@@ -1,6 +1,15 @@
 #pragma once
 
+#include <vector>
+
 #include "world/ground/i_e_ground.h"
+
+namespace engine {
+class BoxCollider;
+}
+namespace Core::Enitites {
+class IEWall;
+}
 
 namespace Restaurant {
 
@@ -17,7 +26,9 @@ public:
     /// than the room). An object a pointer has held is also kept inside the camera's view
     /// as it is at the release; one never held (an authored prop settling before the first
     /// frame) may stand anywhere across the room. The depth is the one of the bottom where
-    /// the object comes to rest. Always takes the object.
+    /// the object comes to rest. An object brought back in that then hangs in the air in
+    /// front of a wall (one its filter lets it go to) is handed to that wall from there, so
+    /// it falls onto the surface below or to the wall's foot. Always takes the object.
     bool OnHandleInteractee(Core::Enitites::IObject* interactee) override;
 
     float LeftLimit() const { return leftLimit; }
@@ -26,6 +37,9 @@ public:
     float TopLimit() const { return topLimit; }
 
 private:
+    /// The wall of this room whose box holds `point` and that would take the object there.
+    Core::Enitites::IEWall* WallBehind(Core::Enitites::IObject* interactee, engine::Vector2 point);
+
     /// The room's sides, from its box.
     float leftLimit = 0.0f;
     float rightLimit = 0.0f;
@@ -33,6 +47,9 @@ private:
     float bottomLimit = 0.0f;
     /// The lower of the room's top and the top edge of the camera's view.
     float topLimit = 0.0f;
+    /// The entity layer's mask and the point query's reused buffer, for WallBehind.
+    uint32_t entityLayers = 0;
+    std::vector<engine::BoxCollider*> boxesAtPoint;
 };
 
 }  // namespace Restaurant
