@@ -5,7 +5,10 @@
 #include "world/ground/i_e_ground.h"
 #include "world/ground/i_e_ground_surface.h"
 #include "world/ground/i_e_main_ground.h"
+#include "world/props/i_o_eatable.h"
+#include "world/props/i_o_hat.h"
 #include "world/props/i_o_simple.h"
+#include "world/props/i_o_spectacle.h"
 
 namespace World {
 
@@ -16,6 +19,9 @@ void RegisterWorldComponents() {
     registry.RegisterComponent<Core::Enitites::IEGround>("IEGround");
     registry.RegisterComponent<Restaurant::IEMainGround>("IEMainGround");
     registry.RegisterComponent<Core::Enitites::IOSimple>("IOSimple");
+    registry.RegisterComponent<Core::Enitites::IOEatable>("IOEatable");
+    registry.RegisterComponent<Core::Enitites::IOHat>("IOHat");
+    registry.RegisterComponent<Core::Enitites::IOSpectacle>("IOSpectacle");
 }
 
 }  // namespace World
