@@ -50,7 +50,10 @@ float NlerpAngle(float from, float to, float t) {
     }
     float z = z0 + (z1 - z0) * t, w = w0 + (w1 - w0) * t;
     // atan2 is indifferent to the length, so normalising changes nothing here.
-    return 2.0f * std::atan2(z, w) / DEG_TO_RAD;
+    float degrees = 2.0f * std::atan2(z, w) / DEG_TO_RAD;
+    if (degrees > 180.0f) degrees -= 360.0f;
+    if (degrees <= -180.0f) degrees += 360.0f;
+    return degrees;
 }
 
 Puppet::Puppet(engine::Node& node) : engine::Component(node) {}
