@@ -10,6 +10,7 @@
 
 #include "app/options.h"
 #include "app/state_dump.h"
+#include "characters/register_characters.h"
 #include "framework/register_framework.h"
 #include "framework/systems/interactive_system.h"
 #include "platform/engine/content_check.h"
@@ -162,6 +163,7 @@ void RegisterComponents() {
     engine::RegisterEngineComponents();
     Core::RegisterFrameworkComponents();
     World::RegisterWorldComponents();
+    Characters::RegisterCharacterComponents();
     ToviPlugin::RegisterPluginComponents();
     ToviPlugin::RegisterConsentComponents();
     native_plugin::RegisterToviPlugin();

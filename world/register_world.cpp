@@ -8,8 +8,11 @@
 #include "world/ground/i_e_main_ground.h"
 #include "world/props/i_o_dustbin.h"
 #include "world/props/i_o_dustbin_top.h"
+#include "world/props/i_o_eatable.h"
 #include "world/props/i_o_fruit.h"
+#include "world/props/i_o_hat.h"
 #include "world/props/i_o_simple.h"
+#include "world/props/i_o_spectacle.h"
 #include "world/walls/i_e_wall.h"
 
 namespace World {
@@ -26,6 +29,9 @@ void RegisterWorldComponents() {
     registry.RegisterComponent<Core::Enitites::IOFruit>("IOFruit");
     registry.RegisterComponent<Core::Enitites::IODustbin>("IODustbin");
     registry.RegisterComponent<Core::Enitites::IODustbinTop>("IODustbinTop");
+    registry.RegisterComponent<Core::Enitites::IOEatable>("IOEatable");
+    registry.RegisterComponent<Core::Enitites::IOHat>("IOHat");
+    registry.RegisterComponent<Core::Enitites::IOSpectacle>("IOSpectacle");
 }
 
 }  // namespace World

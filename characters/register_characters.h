@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Characters {
+
+/// Registers the characters' component types under the names scene documents use.
+void RegisterCharacterComponents();
+
+}  // namespace Characters

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "world/props/i_o_simple.h"
+
+namespace Core::Enitites {
+
+/// A hat: a simple prop that may also be put on a character's head.
+class IOHat : public IOSimple {
+public:
+    explicit IOHat(engine::Node& node);
+
+    /// As a simple prop; type HAT, and CHARACTER_HEAD added to the filter.
+    void Init() override;
+};
+
+}  // namespace Core::Enitites
