@@ -147,6 +147,28 @@ TEST(Ref, ManyObjectsMadeAndDestroyedReadAsTheModelSays) {
     EXPECT_EQ(Object::LiveCount(), liveBefore);
 }
 
+// Find looks objects up by id over thousands of ids, through waves that make and then
+// destroy all of them, so that whole stretches of ids die while others live on.
+TEST(Ref, FindAnswersForEveryIdThroughWavesOfObjects) {
+    Engine engine;
+    Ref<Node> survivor(engine.CreateNode("Survivor"));
+    std::vector<InstanceId> gone;
+    for (int wave = 0; wave < 3; ++wave) {
+        std::vector<Node*> nodes;
+        for (int i = 0; i < 2500; ++i) nodes.push_back(engine.CreateNode("Prop"));
+        for (Node* node : nodes) ASSERT_EQ(Object::Find(node->GetInstanceID()), node);
+        for (InstanceId id : gone) ASSERT_EQ(Object::Find(id), nullptr) << "id " << id << " in wave " << wave;
+        for (Node* node : nodes) {
+            gone.push_back(node->GetInstanceID());
+            engine.Destroy(node);
+        }
+        engine.Step(0.02f);
+    }
+    for (InstanceId id : gone) ASSERT_EQ(Object::Find(id), nullptr) << "id " << id;
+    EXPECT_EQ(Object::Find(survivor.Id()), survivor.Get());
+    for (InstanceId id : {0, -1, gone.back() + 1000000}) EXPECT_EQ(Object::Find(id), nullptr) << "id " << id;
+}
+
 // Engines share one table of live objects, so a slot freed by one engine may be taken by
 // another; a reference into either must still read true.
 TEST(Ref, ReferencesIntoTwoEnginesAtOnceStayApart) {
