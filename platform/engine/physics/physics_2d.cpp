@@ -139,11 +139,17 @@ int Physics2D::Overlap(const BoxCollider& collider, uint32_t layerMask, BoxColli
     const int32_t index = collider.physicsRecord_;
     if (capacity <= 0 || !buffer || index < 0) return 0;
     const Record& record = records_[static_cast<size_t>(index)];
+    // The query never reports its own collider, so a held object that moves and asks every
+    // frame is not re-inserted each time: its entry waits for a query that can see it, and
+    // this one tests the box it has now. A box that cannot be indexed goes the usual way,
+    // which leaves it out with a warning.
     Rect box;
-    if (record.dirty && FiniteRect(box = collider.Bounds()) && std::isfinite(collider.Depth())) {
-        // The query never reports its own collider, so a held object that moves and asks
-        // every frame is not re-inserted each time: its entry waits for a query that can see
-        // it, and this one tests the box it has now.
+    bool ownEntryWaits = false;
+    if (record.dirty) {
+        box = collider.Bounds();
+        ownEntryWaits = FiniteRect(box) && std::isfinite(collider.Depth());
+    }
+    if (ownEntryWaits) {
         Refit(index);
     } else {
         Refit();
