@@ -87,9 +87,14 @@ void Physics2D::NodeMoved(Node& node) {
         if (auto* box = dynamic_cast<BoxCollider*>(node.ComponentAt(i))) MarkDirty(*box);
 }
 
-void Physics2D::Refit() {
+void Physics2D::Refit(int32_t keepPending) {
+    bool kept = false;
     // Index loop: a warning sink may not touch physics, but keep the walk robust anyway.
     for (size_t i = 0; i < dirty_.size(); ++i) {
+        if (static_cast<int32_t>(dirty_[i]) == keepPending) {
+            kept = true;
+            continue;
+        }
         Record& record = records_[dirty_[i]];
         if (!record.dirty || !record.collider) continue;
         record.dirty = false;
@@ -113,6 +118,7 @@ void Physics2D::Refit() {
             tree_.Update(record.proxy, entry);
     }
     dirty_.clear();
+    if (kept) dirty_.push_back(static_cast<uint32_t>(keepPending));
 }
 
 BoxCollider* Physics2D::ColliderOf(int32_t userId) const {
@@ -138,11 +144,26 @@ int Physics2D::OverlapPointAll(Vector2 point, uint32_t layerMask, std::vector<Bo
 }
 
 int Physics2D::Overlap(const BoxCollider& collider, uint32_t layerMask, BoxCollider** buffer, int capacity) {
-    if (capacity <= 0 || !buffer || collider.physicsRecord_ < 0) return 0;
-    Refit();
-    const Record& record = records_[static_cast<size_t>(collider.physicsRecord_)];
-    if (record.proxy.IsNone()) return 0;
-    const Rect box = tree_.Get(record.proxy).bounds;
+    const int32_t index = collider.physicsRecord_;
+    if (capacity <= 0 || !buffer || index < 0) return 0;
+    const Record& record = records_[static_cast<size_t>(index)];
+    // The query never reports its own collider, so a held object that moves and asks every
+    // frame is not re-inserted each time: its entry waits for a query that can see it, and
+    // this one tests the box it has now. A box that cannot be indexed goes the usual way,
+    // which leaves it out with a warning.
+    Rect box;
+    bool ownEntryWaits = false;
+    if (record.dirty) {
+        box = collider.Bounds();
+        ownEntryWaits = FiniteRect(box) && std::isfinite(collider.Depth());
+    }
+    if (ownEntryWaits) {
+        Refit(index);
+    } else {
+        Refit();
+        if (record.proxy.IsNone()) return 0;
+        box = tree_.Get(record.proxy).bounds;
+    }
     hits_.resize(static_cast<size_t>(capacity));
     const int count = tree_.QueryOverlap(box, layerMask, collider.GetInstanceID(), hits_.data(), capacity);
     for (int i = 0; i < count; ++i) buffer[i] = ColliderOf(hits_[static_cast<size_t>(i)].userId);

@@ -30,7 +30,8 @@ struct RaycastHit {
 /// with its node's layer and its node's world z. Colliders whose node moved are only marked;
 /// the index is brought up to date at the start of the next query, so idle colliders cost
 /// nothing per frame and a collider that moves many times between two queries is re-fitted
-/// once.
+/// once. An overlap query does not re-fit its own collider (it cannot see itself): a held
+/// object that moves and asks every frame is re-fitted by the next query that could see it.
 ///
 /// Orders are fixed and do not depend on the history of the index:
 /// - point and overlap queries report by increasing z (nearest the camera first), ties by the
@@ -96,8 +97,9 @@ private:
     void OnJoin(Component& collider) override;
     void OnLeave(Component& collider) override;
     void Register(BoxCollider& collider);
-    /// Brings every marked collider's entry up to date.
-    void Refit();
+    /// Brings every marked collider's entry up to date, except record `keepPending`, which
+    /// stays marked (an overlap query's own collider, which that query cannot see).
+    void Refit(int32_t keepPending = -1);
     BoxCollider* ColliderOf(int32_t userId) const;
 
     EngineCore& engine_;
