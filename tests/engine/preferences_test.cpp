@@ -57,6 +57,12 @@ protected:
         }
         return found;
     }
+    // A folder holding only a preference file of these bytes, and an empty log.
+    void StartWithFile(const std::string& bytes) {
+        for (const fs::path& old : FilesStartingWith("prefs.json")) fs::remove(old);
+        logged.Clear();
+        WriteFile(file, bytes);
+    }
 
     Log log;
     MemoryLogSink logged{log};
@@ -363,11 +369,7 @@ TEST_F(PreferencesTest, UnreadableFileIsSetAsideAndTheGameStartsEmpty) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const fs::path& old : FilesStartingWith("prefs.json")) {
-            fs::remove(old);
-        }
-        logged.Clear();
-        WriteFile(file, c.bytes);
+        StartWithFile(c.bytes);
 
         Preferences prefs(log);
         prefs.SetInt("stale", 1);
@@ -423,11 +425,7 @@ TEST_F(PreferencesTest, WarningQuotesTheFileShortAndEscaped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const fs::path& old : FilesStartingWith("prefs.json")) {
-            fs::remove(old);
-        }
-        logged.Clear();
-        WriteFile(file, c.bytes);
+        StartWithFile(c.bytes);
 
         Preferences prefs(log);
         EXPECT_FALSE(prefs.Load(file));
