@@ -12,6 +12,7 @@
 #include "framework/state_management/state_manager.h"
 #include "framework/stub.h"
 #include "platform/engine/core/engine_core.h"
+#include "platform/engine/core/fields.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
 
@@ -94,6 +95,14 @@ std::vector<std::string> IOCharacter::GetStates() {
 }
 
 StateManagement::StateType IOCharacter::GetStateType() { return &StateManagement::AddState<IOCharacterState>; }
+
+void IOCharacter::StateFields(engine::FieldVisitor& visitor) {
+    const StateManagement::StateManager* manager = stateManager.Get();
+    const std::vector<std::string> names = GetStates();
+    const int32_t index = manager ? manager->currentStateIndex : STATE_DEFAULT;
+    std::string state = index >= 0 && static_cast<size_t>(index) < names.size() ? names[static_cast<size_t>(index)] : "";
+    visitor.Field("state", state);
+}
 
 void IOCharacter::CopyStateTo(StateManagement::IState&) {}
 

@@ -58,6 +58,9 @@ public:
     void CopyStateTo(StateManagement::IState& state) override;
     void CopyStateFrom(StateManagement::IState& state) override;
 
+    /// "state": the name of the state the character is in ("Default", "Sitting", ...).
+    void StateFields(engine::FieldVisitor& visitor) override;
+
     /// The entities the character updates every frame: its hands, then its mouth.
     const std::vector<engine::Ref<IEntity>>& ChildEntities() const { return childEntities; }
 

@@ -68,6 +68,29 @@ TEST_F(ProgramReplayTest, ARecordedDragReplaysToTheSameStateTwiceAndMovesTheMugT
     EXPECT_GT((*mugAfter)["position"][0].get<float>(), (*mugBefore)["position"][0].get<float>() + 3.0f);
 }
 
+// The recorded play of tools/replays/front_office_play.py: the mug into the Blue Monster's
+// left hand, the police hat on its head, the chair carried over to it, and the monster seated.
+TEST_F(ProgramReplayTest, ARecordedPlaySeatsTheBlueMonsterWithTheMugInHandAndTheHatOn) {
+    const std::string play = std::string(MPS_TEST_DATA_DIR) + "/replays/front_office_play.json";
+    ASSERT_EQ(Run("--replay '" + play + "' --frames 1360 --dump-state '" + (dir / "play.json").string() + "'"), 0)
+        << Read(dir / "out.txt");
+    engine::DocumentJson dump = engine::DocumentJson::parse(Read(dir / "play.json"));
+    const engine::DocumentJson* monster = Entity(dump, "/Blue Monster");
+    const engine::DocumentJson* chair = Entity(dump, "/Chair");
+    const engine::DocumentJson* mug = Entity(dump, "/Mug");
+    const engine::DocumentJson* hat = Entity(dump, "/Police Hat");
+    const engine::DocumentJson* other = Entity(dump, "/Pink Monster");
+    ASSERT_TRUE(monster && chair && mug && hat && other);
+    EXPECT_EQ((*monster)["state"]["state"], "Sitting");
+    EXPECT_EQ((*other)["state"]["state"], "Default") << "untouched, standing";
+    EXPECT_EQ((*monster)["parent"], (*chair)["path"]);
+    EXPECT_EQ((*chair)["state"]["occupied"], true);
+    const std::string monsterPath = (*monster)["path"];
+    EXPECT_EQ((*mug)["parent"], monsterPath + "/Body/Hands/Left");
+    EXPECT_EQ((*hat)["parent"], monsterPath + "/Body/Head");
+    EXPECT_GT((*chair)["position"][0].get<float>(), 10.0f) << "carried over to the monsters' end";
+}
+
 TEST_F(ProgramReplayTest, ArgumentsTheRunCannotUseEndItWithCode2AndALineNamingThem) {
     fs::path huge = dir / "huge.json";
     std::ofstream{huge};
