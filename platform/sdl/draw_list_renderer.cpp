@@ -74,6 +74,12 @@ void DrawListRenderer::DrawPicture(const engine::DrawItem& item, const engine::D
     SDL_FRect dst{box.x + (item.center.x - item.size.x * 0.5f) * box.scale,
                   box.y + (box.design.y - item.center.y - item.size.y * 0.5f) * box.scale, item.size.x * box.scale,
                   item.size.y * box.scale};
+    if (item.rotation == 0.0f) {
+        // Upright pictures start and end on whole pixels, each edge rounded on its own, so two
+        // that share an edge share its pixel: a rounded width would leave a gap between tiles.
+        const float left = std::round(dst.x), top = std::round(dst.y);
+        dst = SDL_FRect{left, top, std::round(dst.x + dst.w) - left, std::round(dst.y + dst.h) - top};
+    }
     if (item.texture < 0) {
         // A plain rectangle; SDL fills only upright ones, which is what the interface uses.
         SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));

@@ -142,6 +142,20 @@ TEST_F(DrawListRendererTest, PicturesAndRectanglesLandWhereTheListSaysBackToFron
     EXPECT_EQ(drawer.DrawnCount(), 2u);
 }
 
+TEST_F(DrawListRendererTest, PicturesThatShareAnEdgeLeaveNoGapBetweenThem) {
+    // Floor tiles side by side: their shared edge falls inside a pixel, at several offsets.
+    for (float edge : {1003.0f, 1004.4f, 1005.0f, 1006.5f, 1008.8f}) {
+        SCOPED_TRACE(edge);
+        list.items.clear();
+        list.passes.back().itemCount = 0;
+        Add(Picture({edge - 137.3f, 500}, {274.6f, 200}));
+        Add(Picture({edge + 137.3f, 500}, {274.6f, 200}));
+        DrawListRenderer drawer(renderer, resources, log);
+        Draw(drawer);
+        for (float x = 905; x < 1105; x += 10) EXPECT_NE(At(x, 500), (Rgb{0, 0, 255})) << "a gap at x " << x;
+    }
+}
+
 TEST_F(DrawListRendererTest, FlipTintAndRotationChangeThePicture) {
     DrawItem flipped = Picture({400, 300}, {400, 200});
     flipped.flipX = true;
