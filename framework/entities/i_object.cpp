@@ -233,7 +233,8 @@ void IObject::OnReleased() {
         const std::string& takerName = taker->GetNode()->Name();
         Stub::LogEvent(Stub::EVENT_INTERACTION, {Stub::KEY_INTERACTEE, name, Stub::KEY_INTERACTOR, takerName});
         log.Debug(name + " handled By " + takerName, name);
-        PlaySound(releasedClip, true);
+        // A prop the taker did away with (eaten, thrown away) is silent: the taker has its own sound.
+        if (GetNode()->ActiveInHierarchy() && !GetNode()->IsDestroyRequested()) PlaySound(releasedClip, true);
     } else if (auto* room = GetISystem(); room && room->mainGround) {
         room->mainGround->OnHandleInteractee(this);
     } else {

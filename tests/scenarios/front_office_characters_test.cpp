@@ -126,9 +126,11 @@ TEST_F(FrontOfficeCharacters, TheCookieFedToTheMouthIsEaten) {
     Vector2 at = Centre(mouth);
     Drag(0, cookie, at);
     EXPECT_TRUE(Part("Body/Head/Face/Mouth/Open State")->ActiveSelf()) << "the mouth opens for it";
+    log.Clear();
     Up(0, at);
     backend.RunFrame();
     EXPECT_FALSE(cookie->GetNode()->ActiveSelf()) << "eaten";
+    EXPECT_EQ(log.CountLevel(engine::LogLevel::Warning), 0u) << "an eaten cookie makes no sound of its own";
     EXPECT_TRUE(Part("Body/Head/Face/Mouth/Eating Animation")->ActiveSelf());
     EXPECT_EQ(mouth->AudioSourceClip(), "Audio/eating");
     backend.RunSeconds(1.2f);
