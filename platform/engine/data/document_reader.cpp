@@ -1,11 +1,11 @@
 #include "platform/engine/data/document_reader.h"
 
-#include <set>
 
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/engine_core.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
+#include "platform/engine/device/json_text.h"
 #include "platform/engine/device/resources.h"
 #include "platform/engine/core/type_registry.h"
 
@@ -51,59 +51,6 @@ std::string HeldType(const RefSlot& slot) {
     return name.empty() ? "a component of the type this field holds" : "component " + Quoted(name);
 }
 
-// Finds the first key that appears twice in one object, as a JSON pointer, by following
-// the open containers through SAX events.
-class RepeatedKeyFinder {
-public:
-    std::optional<std::string> repeated;
-
-    bool null() { return Value(); }
-    bool boolean(bool) { return Value(); }
-    bool number_integer(DocumentJson::number_integer_t) { return Value(); }
-    bool number_unsigned(DocumentJson::number_unsigned_t) { return Value(); }
-    bool number_float(DocumentJson::number_float_t, const DocumentJson::string_t&) { return Value(); }
-    bool string(DocumentJson::string_t&) { return Value(); }
-    bool binary(DocumentJson::binary_t&) { return Value(); }
-    bool start_object(size_t) { return Start(false); }
-    bool start_array(size_t) { return Start(true); }
-    bool end_object() { return End(); }
-    bool end_array() { return End(); }
-    bool key(DocumentJson::string_t& name) {
-        Open& top = open_.back();
-        top.key = name;
-        if (top.keys.insert(name).second) return true;
-        std::string path;
-        for (size_t i = 0; i + 1 < open_.size(); ++i)
-            path = open_[i].isArray ? JsonPointer(path, open_[i].index) : JsonPointer(path, open_[i].key);
-        repeated = JsonPointer(path, name);
-        return false;  // the first one is reported; no need to read on
-    }
-    bool parse_error(size_t, const std::string&, const DocumentJson::exception&) { return false; }
-
-private:
-    struct Open {
-        bool isArray = false;
-        size_t index = static_cast<size_t>(-1);
-        std::string key;
-        std::set<std::string> keys;
-    };
-
-    bool Value() {
-        if (!open_.empty() && open_.back().isArray) ++open_.back().index;
-        return true;
-    }
-    bool Start(bool isArray) {
-        Value();
-        open_.push_back(Open{isArray, static_cast<size_t>(-1), {}, {}});
-        return true;
-    }
-    bool End() {
-        if (!open_.empty()) open_.pop_back();
-        return true;
-    }
-
-    std::vector<Open> open_;
-};
 
 }  // namespace
 
@@ -123,13 +70,9 @@ std::optional<DocumentJson> DocumentReader::Parse(const std::string& text, const
                                           std::optional<DocumentError>& error) {
     try {
         DocumentJson parsed = DocumentJson::parse(text, nullptr, true, false);
-        // The parser keeps the last of repeated keys without a word; a second, SAX pass
-        // over the text finds them. (The parser's own callback could, but it walks the
-        // enclosing container at the end of every object: quadratic in siblings.)
-        RepeatedKeyFinder finder;
-        DocumentJson::sax_parse(text, &finder, DocumentJson::input_format_t::json, true, false);
-        if (finder.repeated) {
-            error = DocumentError{file, *finder.repeated, "key appears more than once in the same object"};
+        // The parser keeps the last of repeated keys without a word.
+        if (std::optional<std::string> repeated = FindRepeatedKey(text)) {
+            error = DocumentError{file, *repeated, "key appears more than once in the same object"};
             return std::nullopt;
         }
         return parsed;

@@ -8,22 +8,6 @@
 
 namespace engine {
 
-std::string JsonPointer(const std::string& base, const std::string& key) {
-    std::string out = base;
-    out += '/';
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
-
-std::string JsonPointer(const std::string& base, size_t index) { return base + "/" + std::to_string(index); }
-
 const char* JsonTypeName(const DocumentJson& value) {
     switch (value.type()) {
         case DocumentJson::value_t::null: return "null";

@@ -9,6 +9,7 @@
 
 #include "platform/engine/data/document.h"
 #include "platform/engine/core/fields.h"
+#include "platform/engine/device/json_text.h"
 
 namespace engine {
 
@@ -45,9 +46,6 @@ struct ReadState {
     }
 };
 
-/// Appends one key to a JSON pointer, escaping "~" and "/".
-std::string JsonPointer(const std::string& base, const std::string& key);
-std::string JsonPointer(const std::string& base, size_t index);
 /// "string", "number", "object", ... for messages.
 const char* JsonTypeName(const DocumentJson& value);
 

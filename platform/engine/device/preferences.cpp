@@ -13,7 +13,6 @@
 #include <iterator>
 #include <optional>
 #include <random>
-#include <set>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -25,6 +24,8 @@
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/engine/device/json_text.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -105,86 +106,12 @@ Json FloatToJson(float value) {
     return ShortestDecimal(value);
 }
 
-// One step of a JSON pointer, with '~' and '/' escaped as the pointer syntax asks, then
-// escaped and cut for a message: the key comes from the file.
-std::string PointerStep(std::string_view key) {
-    std::string step;
-    for (char c : key) {
-        if (c == '~') {
-            step += "~0";
-        } else if (c == '/') {
-            step += "~1";
-        } else {
-            step += c;
-        }
-    }
-    return "/" + EscapeForLog(step);
-}
+// One step of a JSON pointer, escaped and cut for a message: the key comes from the file.
+std::string PointerStep(std::string_view key) { return EscapeForLog(JsonPointer("", key)); }
 
 std::string ValuePointer(const std::string& key) {
     return "/values" + PointerStep(key);
 }
-
-// Finds the first key that appears twice in one object, as the JSON pointer of the second.
-// The parser keeps the last of repeated keys without a word; the scene document reader
-// refuses them, and a preference file is refused the same way.
-class RepeatedKeyFinder {
-public:
-    std::optional<std::string> repeated;
-
-    bool null() { return Value(); }
-    bool boolean(bool) { return Value(); }
-    bool number_integer(Json::number_integer_t) { return Value(); }
-    bool number_unsigned(Json::number_unsigned_t) { return Value(); }
-    bool number_float(Json::number_float_t, const Json::string_t&) { return Value(); }
-    bool string(Json::string_t&) { return Value(); }
-    bool binary(Json::binary_t&) { return Value(); }
-    bool start_object(size_t) { return Start(false); }
-    bool start_array(size_t) { return Start(true); }
-    bool end_object() { return End(); }
-    bool end_array() { return End(); }
-    bool key(Json::string_t& name) {
-        Open& top = open.back();
-        top.key = name;
-        if (top.keys.insert(name).second) {
-            return true;
-        }
-        std::string pointer;
-        for (size_t i = 0; i + 1 < open.size(); ++i) {
-            pointer += open[i].isArray ? "/" + std::to_string(open[i].index) : PointerStep(open[i].key);
-        }
-        repeated = pointer + PointerStep(name);
-        return false;
-    }
-    bool parse_error(size_t, const std::string&, const Json::exception&) { return false; }
-
-private:
-    struct Open {
-        bool isArray = false;
-        size_t index = static_cast<size_t>(-1);
-        std::string key;
-        std::set<std::string, std::less<>> keys;
-    };
-
-    bool Value() {
-        if (!open.empty() && open.back().isArray) {
-            ++open.back().index;
-        }
-        return true;
-    }
-    bool Start(bool isArray) {
-        Value();
-        // An array's index is that of its current element: none yet.
-        open.push_back(Open{isArray, static_cast<size_t>(-1), {}, {}});
-        return true;
-    }
-    bool End() {
-        open.pop_back();
-        return true;
-    }
-
-    std::vector<Open> open;
-};
 
 template <typename Value>
 std::string ReadValue(const std::string& key, const Json& entry, Value& out) {
@@ -488,10 +415,10 @@ bool Preferences::Load(fs::path file_) {
         SetAside("not valid JSON: " + JsonErrorForLog(e.what()));
         return false;
     }
-    RepeatedKeyFinder finder;
-    Json::sax_parse(text, &finder, Json::input_format_t::json, true, false);
-    if (finder.repeated) {
-        SetAside(*finder.repeated + ": key appears more than once in the same object");
+    // The parser keeps the last of repeated keys without a word; the scene documents'
+    // reader refuses them, and a preference file is refused the same way.
+    if (std::optional<std::string> repeated = FindRepeatedKey(text)) {
+        SetAside(EscapeForLog(*repeated) + ": key appears more than once in the same object");
         return false;
     }
 
