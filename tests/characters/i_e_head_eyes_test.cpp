@@ -79,7 +79,9 @@ TEST_P(WearWhereTest, EachPropGoesOnlyWhereItsFilterAllows) {
     Start();
     DropAt(prop, c.at);
     std::string taker = prop->Parent() ? prop->Parent()->GetNode()->Name() : "floor";
-    if (taker == "floor") EXPECT_EQ(journal, (std::vector<std::string>{"floor"}));
+    if (taker == "floor") {
+        EXPECT_EQ(journal, (std::vector<std::string>{"floor"}));
+    }
     EXPECT_EQ(taker, c.taker);
 }
 

@@ -278,6 +278,11 @@ Vector3 Node::TransformPoint(Vector3 p) const {
             world_.z + world_.scale.z * p.z};
 }
 
+Affine2 Node::WorldAffine() const {
+    UpdateWorld();
+    return {world_.a, world_.b, world_.c, world_.d, world_.tx, world_.ty};
+}
+
 Vector2 Node::TransformVector(Vector2 v) const {
     UpdateWorld();
     return {world_.a * v.x + world_.c * v.y, world_.b * v.x + world_.d * v.y};

@@ -8,6 +8,7 @@
 
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/fields.h"
+#include "platform/engine/core/affine_2d.h"
 #include "platform/engine/core/math.h"
 #include "platform/engine/core/object.h"
 
@@ -79,6 +80,8 @@ public:
     Vector3 InverseTransformPoint(Vector3 world) const;
     /// Direction and size of a local vector in world space (no translation).
     Vector2 TransformVector(Vector2 local) const;
+    /// The local-to-world map of x and y, brought up to date once: for mapping many points.
+    Affine2 WorldAffine() const;
 
     // --- components -----------------------------------------------------------------
     template <class T, class... Args>

@@ -11,9 +11,10 @@ namespace engine {
 /// bounds of its four transformed corners (a rotated node's box grows to hold them).
 inline Rect WorldBounds(const Node& node, const Rect& local) {
     const Vector2 corners[4] = {local.min, {local.max.x, local.min.y}, {local.min.x, local.max.y}, local.max};
+    const Affine2 toWorld = node.WorldAffine();
     Rect r;
     for (int i = 0; i < 4; ++i) {
-        const Vector2 p = node.TransformPoint(Vector3(corners[i])).XY();
+        const Vector2 p = toWorld.Apply(corners[i]);
         if (i == 0) {
             r.min = r.max = p;
         } else {
