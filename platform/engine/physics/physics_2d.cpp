@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cmath>
 #include <string>
+#include <typeinfo>
 
 #include "platform/engine/physics/box_collider.h"
 #include "platform/engine/core/engine_core.h"
@@ -83,8 +84,11 @@ void Physics2D::MarkDirty(BoxCollider& collider) {
 
 void Physics2D::NodeMoved(Node& node) {
     const size_t count = node.ComponentCount();
-    for (size_t i = 0; i < count; ++i)
-        if (auto* box = dynamic_cast<BoxCollider*>(node.ComponentAt(i))) MarkDirty(*box);
+    // BoxCollider is final, so its exact type is the test: cheaper than a cast per component.
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = node.ComponentAt(i);
+        if (component && typeid(*component) == typeid(BoxCollider)) MarkDirty(*static_cast<BoxCollider*>(component));
+    }
 }
 
 void Physics2D::Refit(int32_t keepPending) {
