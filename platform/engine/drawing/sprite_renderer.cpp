@@ -25,8 +25,19 @@ Vector2 SpriteRenderer::PictureSize() const {
     return loadedSize_;
 }
 
-Rect SpriteRenderer::SourceRect() const {
-    const Vector2 picture = PictureSize();
+Rect SpriteRenderer::SourceRect() const { return SourceIn(PictureSize()); }
+
+Rect SpriteRenderer::LocalBounds() const { return LocalFor(SourceRect()); }
+
+SpriteRenderer::Shape SpriteRenderer::GetShape() const {
+    Shape shape;
+    shape.picture = PictureSize();
+    shape.source = SourceIn(shape.picture);
+    shape.local = LocalFor(shape.source);
+    return shape;
+}
+
+Rect SpriteRenderer::SourceIn(Vector2 picture) const {
     const Rect whole{{0.0f, 0.0f}, picture};
     const Vector2 size = sourceRect.Size();
     if (size.x == 0.0f && size.y == 0.0f) return whole;
@@ -40,8 +51,8 @@ Rect SpriteRenderer::SourceRect() const {
     return {};
 }
 
-Rect SpriteRenderer::LocalBounds() const {
-    const Vector2 pixels = SourceRect().Size();
+Rect SpriteRenderer::LocalFor(const Rect& source) const {
+    const Vector2 pixels = source.Size();
     if (pixels.x <= 0.0f || pixels.y <= 0.0f) return {};
     if (!(pixelsPerUnit > 0.0f) || !std::isfinite(pixelsPerUnit)) {
         if (!warnedPixelsPerUnit_) {

@@ -48,6 +48,14 @@ public:
     /// picture (or with pixelsPerUnit not above 0) has empty bounds at its node's position.
     Rect Bounds() const;
 
+    /// The three above from one look at the picture, for drawing many sprites a frame.
+    struct Shape {
+        Vector2 picture;
+        Rect source;
+        Rect local;
+    };
+    Shape GetShape() const;
+
     void Fields(FieldVisitor& visitor) override;
 
 protected:
@@ -55,6 +63,9 @@ protected:
     RunningSetKey JoinsRunningSet() const override { return RunningSetKeyOf<SpriteRenderer>(); }
 
 private:
+    Rect SourceIn(Vector2 picture) const;
+    Rect LocalFor(const Rect& source) const;
+
     // The size last loaded for `loadedPath_`, so that bounds do not look the path up each
     // time; a path that fails to load is asked again (Resources logs a miss once).
     mutable std::string loadedPath_;
