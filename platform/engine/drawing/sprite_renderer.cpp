@@ -1,6 +1,8 @@
 #include "platform/engine/drawing/sprite_renderer.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/core/engine_core.h"
@@ -29,11 +31,31 @@ Rect SpriteRenderer::SourceRect() const { return SourceIn(PictureSize()); }
 
 Rect SpriteRenderer::LocalBounds() const { return LocalFor(SourceRect()); }
 
+namespace {
+
+bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
+}  // namespace
+
+bool SpriteRenderer::ShapeFromFields(const ShapeFrom& from) const {
+    return Same(from.sourceRect.min.x, sourceRect.min.x) && Same(from.sourceRect.min.y, sourceRect.min.y) &&
+           Same(from.sourceRect.max.x, sourceRect.max.x) && Same(from.sourceRect.max.y, sourceRect.max.y) &&
+           Same(from.pivot.x, pivot.x) && Same(from.pivot.y, pivot.y) && Same(from.pixelsPerUnit, pixelsPerUnit) &&
+           from.flipX == flipX && from.flipY == flipY;
+}
+
 SpriteRenderer::Shape SpriteRenderer::GetShape() const {
+    if (shapeKept_ && ShapeFromFields(shapeFrom_) && loadedPath_ == sprite) return shape_;
     Shape shape;
     shape.picture = PictureSize();
     shape.source = SourceIn(shape.picture);
     shape.local = LocalFor(shape.source);
+    // Kept only for a picture that loaded: one that did not is asked for again next time.
+    shapeKept_ = !sprite.empty() && loaded_ && loadedPath_ == sprite;
+    if (shapeKept_) {
+        shapeFrom_ = {sourceRect, pivot, pixelsPerUnit, flipX, flipY};
+        shape_ = shape;
+    }
     return shape;
 }
 
@@ -103,6 +125,7 @@ void SpriteRenderer::Fields(FieldVisitor& visitor) {
     visitor.Field("flipY", flipY);
     warnedPixelsPerUnit_ = false;
     warnedSourceRect_ = false;
+    shapeKept_ = false;
 }
 
 }  // namespace engine

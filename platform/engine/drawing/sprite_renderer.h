@@ -48,7 +48,8 @@ public:
     /// picture (or with pixelsPerUnit not above 0) has empty bounds at its node's position.
     Rect Bounds() const;
 
-    /// The three above from one look at the picture, for drawing many sprites a frame.
+    /// The three above from one look at the picture, for drawing many sprites a frame. Kept
+    /// while the picture and the fields they come from stay the same.
     struct Shape {
         Vector2 picture;
         Rect source;
@@ -71,6 +72,19 @@ private:
     mutable std::string loadedPath_;
     mutable Vector2 loadedSize_;
     mutable bool loaded_ = false;
+    // The last shape worked out, and the fields it came from, bit for bit; the picture is
+    // the one of `loadedPath_`.
+    struct ShapeFrom {
+        Rect sourceRect;
+        Vector2 pivot;
+        float pixelsPerUnit = 0.0f;
+        bool flipX = false;
+        bool flipY = false;
+    };
+    bool ShapeFromFields(const ShapeFrom& from) const;
+    mutable ShapeFrom shapeFrom_;
+    mutable Shape shape_;
+    mutable bool shapeKept_ = false;
     mutable bool warnedPixelsPerUnit_ = false;
     mutable bool warnedSourceRect_ = false;
 };
