@@ -356,6 +356,66 @@ TEST_F(DrawListTest, TheSourceRectangleCountsFromThePicturesTopLeftAndSizesTheSp
     EXPECT_TRUE(builder.Build().items.empty());
 }
 
+// A sprite keeps its shape and texture index between frames: a change to any field they come
+// from shows in the next frame exactly as on a sprite made that way, which the same builder
+// draws beside it.
+TEST_F(DrawListTest, ASpriteChangedBetweenFramesDrawsAsOneMadeThatWay) {
+    engine.GetResources().RegisterTexture("Sprites/Wide", 300, 100);
+    struct Case {
+        const char* name;
+        std::function<void(SpriteRenderer&)> change;
+    };
+    const Case cases[] = {
+        {"picture", [](SpriteRenderer& s) { s.sprite = "Sprites/Wide"; }},
+        {"source rect", [](SpriteRenderer& s) { s.sourceRect = {{10, 20}, {60, 120}}; }},
+        {"pivot", [](SpriteRenderer& s) { s.pivot = {0.25f, 0.75f}; }},
+        {"pixels per unit", [](SpriteRenderer& s) { s.pixelsPerUnit = 40.0f; }},
+        {"flip x", [](SpriteRenderer& s) { s.flipX = true; }},
+        {"flip y", [](SpriteRenderer& s) { s.flipY = true; }},
+        {"off-centre pivot, then flipped", [](SpriteRenderer& s) {
+             s.pivot = {0.1f, 0.3f};
+             s.flipX = s.flipY = true;
+         }},
+    };
+    auto same = [](const DrawItem& a, const DrawItem& b) {
+        return a.texture == b.texture && a.source.min == b.source.min && a.source.max == b.source.max &&
+               a.center == b.center && a.size == b.size && a.rotation == b.rotation && a.flipX == b.flipX &&
+               a.flipY == b.flipY;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpriteRenderer* changed = Sprite("changed", {1, 0.5f, 0});
+        SpriteRenderer* made = Sprite("made", {1, 0.5f, 0});
+        c.change(*made);
+        for (SpriteRenderer* s : {changed, made}) s->GetNode()->SetLocalRotation(30);
+        const DrawItem before = *ItemOf(builder.Build(), changed);
+        builder.Build();  // a second frame of the old shape, which the sprite then keeps
+
+        c.change(*changed);
+        const DrawList& list = builder.Build();
+        ASSERT_NE(ItemOf(list, changed), nullptr);
+        ASSERT_NE(ItemOf(list, made), nullptr);
+        EXPECT_FALSE(same(before, *ItemOf(list, changed)));
+        EXPECT_TRUE(same(*ItemOf(list, made), *ItemOf(list, changed)));
+        for (SpriteRenderer* s : {changed, made}) s->GetNode()->SetActive(false);
+    }
+}
+
+// A picture that is not there yet is looked for again each frame, and drawn once it is.
+TEST_F(DrawListTest, APictureThatArrivesLaterIsDrawnAtItsSize) {
+    SpriteRenderer* sprite = Sprite("late", {0, 0, 0});
+    sprite->sprite = "Sprites/Late";
+    EXPECT_TRUE(builder.Build().items.empty());
+    EXPECT_TRUE(builder.Build().items.empty());
+
+    engine.GetResources().RegisterTexture("Sprites/Late", 216, 54);
+    const DrawList& list = builder.Build();
+    ASSERT_EQ(list.items.size(), 1u);
+    EXPECT_EQ(list.textures[static_cast<size_t>(list.items[0].texture)], "Sprites/Late");
+    EXPECT_NEAR(list.items[0].size.x, 216 * 1.08f, 1e-3f);
+    EXPECT_NEAR(list.items[0].size.y, 54 * 1.08f, 1e-3f);
+}
+
 TEST_F(DrawListTest, OnlyWhatTheCameraSeesIsDrawn) {
     Sprite("seen", {0, 0, 0});
     Sprite("off to the right", {20, 0, 0});

@@ -99,12 +99,14 @@ void DrawListBuilder::RefreshOrder() {
 
     ordered_.clear();
     previous_.clear();
+    textureOf_.clear();
     groupCount_ = 0;
     if (members_.empty()) return;
     for (size_t s = 0; s < engine_.SceneCount(); ++s) {
         const Scene& scene = engine_.SceneAt(s);
         for (size_t r = 0; r < scene.RootCount(); ++r) Visit(*scene.Root(r), 0);
     }
+    textureOf_.assign(ordered_.size(), -1);
 }
 
 void DrawListBuilder::Visit(const Node& node, uint32_t group) {
@@ -255,28 +257,31 @@ void DrawListBuilder::EmitGroup(uint32_t group, int32_t topOrder, const Affine2&
         if (!entry.sprite) {
             EmitGroup(entry.contents, order, worldToScreen, camera, view);
         } else if (camera.SeesDepth(entry.z - eyeZ)) {
-            EmitSprite(*entry.sprite, order, entry.z, worldToScreen, view);
+            EmitSprite(entry, order, worldToScreen, view);
         }
     }
 }
 
-void DrawListBuilder::EmitSprite(const SpriteRenderer& sprite, int32_t order, float z, const Affine2& worldToScreen,
+void DrawListBuilder::EmitSprite(const SortEntry& entry, int32_t order, const Affine2& worldToScreen,
                                  const Rect& view) {
-    const Rect local = sprite.LocalBounds();
-    if (local.min == local.max) return;
+    const SpriteRenderer& sprite = *entry.sprite;
+    const SpriteRenderer::Shape shape = sprite.GetShape();
+    if (shape.local.min == shape.local.max) return;
     DrawItem item;
     item.kind = DrawKind::Sprite;
-    if (!PlaceQuad(item, local, worldToScreen * UiSystem::NodeToWorld(*sprite.GetNode()), view)) return;
+    if (!PlaceQuad(item, shape.local, worldToScreen * sprite.GetNode()->WorldAffine(), view)) return;
     item.flipX = item.flipX != sprite.flipX;
     item.flipY = sprite.flipY;
-    item.texture = TextureIndex(sprite.sprite);
-    const Rect source = sprite.SourceRect();
-    const float height = sprite.PictureSize().y;
-    item.source = {{source.min.x, height - source.max.y}, {source.max.x, height - source.min.y}};
+    // The index this sprite had last time, while its path is the same.
+    int32_t& texture = textureOf_[entry.sequence];
+    if (texture < 0 || list_.textures[static_cast<size_t>(texture)] != sprite.sprite) texture = TextureIndex(sprite.sprite);
+    item.texture = texture;
+    const float height = shape.picture.y;
+    item.source = {{shape.source.min.x, height - shape.source.max.y}, {shape.source.max.x, height - shape.source.min.y}};
     item.color = sprite.color;
     item.component = sprite.GetInstanceID();
     item.sortingOrder = order;
-    item.z = z;
+    item.z = entry.z;
     list_.items.push_back(item);
 }
 
@@ -285,17 +290,32 @@ bool DrawListBuilder::PlaceQuad(DrawItem& item, const Rect& rect, const Affine2&
     // A rectangle squeezed past zero (a sizeDelta larger than its anchors' span) shows nothing,
     // as it catches no pointer.
     if (!(size.x > 0.0f) || !(size.y > 0.0f)) return false;
+    // Most of a room lies off the screen, so the cull goes first, x before y. The corners'
+    // bounds overlap the view when some corner lies past each of its four edges; a NaN
+    // corner counts for none, as it drops out of the bounds.
+    const float x0 = toScreen.a * rect.min.x + toScreen.c * rect.min.y + toScreen.tx;
+    const float x1 = toScreen.a * rect.max.x + toScreen.c * rect.min.y + toScreen.tx;
+    const float x2 = toScreen.a * rect.min.x + toScreen.c * rect.max.y + toScreen.tx;
+    const float x3 = toScreen.a * rect.max.x + toScreen.c * rect.max.y + toScreen.tx;
+    if (!((x0 > view.min.x) | (x1 > view.min.x) | (x2 > view.min.x) | (x3 > view.min.x))) return false;
+    if (!((x0 < view.max.x) | (x1 < view.max.x) | (x2 < view.max.x) | (x3 < view.max.x))) return false;
+    const float y0 = toScreen.b * rect.min.x + toScreen.d * rect.min.y + toScreen.ty;
+    const float y1 = toScreen.b * rect.max.x + toScreen.d * rect.min.y + toScreen.ty;
+    const float y2 = toScreen.b * rect.min.x + toScreen.d * rect.max.y + toScreen.ty;
+    const float y3 = toScreen.b * rect.max.x + toScreen.d * rect.max.y + toScreen.ty;
+    if (!((y0 > view.min.y) | (y1 > view.min.y) | (y2 > view.min.y) | (y3 > view.min.y))) return false;
+    if (!((y0 < view.max.y) | (y1 < view.max.y) | (y2 < view.max.y) | (y3 < view.max.y))) return false;
     const Vector2 across = toScreen.ApplyVector({size.x, 0.0f});
     const Vector2 up = toScreen.ApplyVector({0.0f, size.y});
     const float width = across.Length(), height = up.Length();
     if (!(width > 0.0f) || !(height > 0.0f) || !std::isfinite(width) || !std::isfinite(height)) return false;
-    if (!toScreen.Bounds(rect).Overlaps(view)) return false;
     // A mirroring map becomes a turn plus a left-right flip, the one form every renderer has.
     const bool mirrored = across.x * up.y - across.y * up.x < 0.0f;
     const Vector2 axis = mirrored ? -across : across;
     item.center = toScreen.Apply(rect.Center());
     item.size = {width, height};
-    item.rotation = std::atan2(axis.y, axis.x) * RAD2DEG;
+    // Upright is the common case: atan2 of (+-0, x > 0) is that same zero.
+    item.rotation = axis.y == 0.0f && axis.x > 0.0f ? axis.y : std::atan2(axis.y, axis.x) * RAD2DEG;
     item.flipX = mirrored;
     item.flipY = false;
     return true;

@@ -99,7 +99,7 @@ private:
     bool Resort();
     void BuildCameraPass(const Camera& camera);
     void EmitGroup(uint32_t group, int32_t topOrder, const Affine2& worldToScreen, const Camera& camera, const Rect& view);
-    void EmitSprite(const SpriteRenderer& sprite, int32_t order, float z, const Affine2& worldToScreen, const Rect& view);
+    void EmitSprite(const SortEntry& entry, int32_t order, const Affine2& worldToScreen, const Rect& view);
     void EmitCanvas(const Canvas& canvas, const Affine2& toScreen, const Rect& view);
     void EmitGraphic(const UiPlacement& placed, const Canvas& canvas, const Affine2& toScreen, const Rect& view);
     /// Fills the quad of `item` from a rectangle in a space mapped to the screen by `toScreen`.
@@ -126,6 +126,9 @@ private:
     std::vector<uint32_t> previous_;
     std::vector<uint32_t> slotOf_;
     std::vector<SortEntry> arranged_;
+    // textureOf_[sequence] is the texture index an ordered sprite drew with, -1 before it
+    // first drew; checked against its path each time.
+    std::vector<int32_t> textureOf_;
     // groupStart_[g] is the first entry of group g after sorting; one extra end marker.
     std::vector<uint32_t> groupStart_;
     uint32_t groupCount_ = 0;

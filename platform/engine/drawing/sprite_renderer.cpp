@@ -1,6 +1,8 @@
 #include "platform/engine/drawing/sprite_renderer.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/core/engine_core.h"
@@ -25,8 +27,39 @@ Vector2 SpriteRenderer::PictureSize() const {
     return loadedSize_;
 }
 
-Rect SpriteRenderer::SourceRect() const {
-    const Vector2 picture = PictureSize();
+Rect SpriteRenderer::SourceRect() const { return SourceIn(PictureSize()); }
+
+Rect SpriteRenderer::LocalBounds() const { return LocalFor(SourceRect()); }
+
+namespace {
+
+bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
+}  // namespace
+
+bool SpriteRenderer::ShapeFromFields(const ShapeFrom& from) const {
+    return Same(from.sourceRect.min.x, sourceRect.min.x) && Same(from.sourceRect.min.y, sourceRect.min.y) &&
+           Same(from.sourceRect.max.x, sourceRect.max.x) && Same(from.sourceRect.max.y, sourceRect.max.y) &&
+           Same(from.pivot.x, pivot.x) && Same(from.pivot.y, pivot.y) && Same(from.pixelsPerUnit, pixelsPerUnit) &&
+           from.flipX == flipX && from.flipY == flipY;
+}
+
+SpriteRenderer::Shape SpriteRenderer::GetShape() const {
+    if (shapeKept_ && ShapeFromFields(shapeFrom_) && loadedPath_ == sprite) return shape_;
+    Shape shape;
+    shape.picture = PictureSize();
+    shape.source = SourceIn(shape.picture);
+    shape.local = LocalFor(shape.source);
+    // Kept only for a picture that loaded: one that did not is asked for again next time.
+    shapeKept_ = !sprite.empty() && loaded_ && loadedPath_ == sprite;
+    if (shapeKept_) {
+        shapeFrom_ = {sourceRect, pivot, pixelsPerUnit, flipX, flipY};
+        shape_ = shape;
+    }
+    return shape;
+}
+
+Rect SpriteRenderer::SourceIn(Vector2 picture) const {
     const Rect whole{{0.0f, 0.0f}, picture};
     const Vector2 size = sourceRect.Size();
     if (size.x == 0.0f && size.y == 0.0f) return whole;
@@ -40,8 +73,8 @@ Rect SpriteRenderer::SourceRect() const {
     return {};
 }
 
-Rect SpriteRenderer::LocalBounds() const {
-    const Vector2 pixels = SourceRect().Size();
+Rect SpriteRenderer::LocalFor(const Rect& source) const {
+    const Vector2 pixels = source.Size();
     if (pixels.x <= 0.0f || pixels.y <= 0.0f) return {};
     if (!(pixelsPerUnit > 0.0f) || !std::isfinite(pixelsPerUnit)) {
         if (!warnedPixelsPerUnit_) {
@@ -92,6 +125,7 @@ void SpriteRenderer::Fields(FieldVisitor& visitor) {
     visitor.Field("flipY", flipY);
     warnedPixelsPerUnit_ = false;
     warnedSourceRect_ = false;
+    shapeKept_ = false;
 }
 
 }  // namespace engine

@@ -48,6 +48,15 @@ public:
     /// picture (or with pixelsPerUnit not above 0) has empty bounds at its node's position.
     Rect Bounds() const;
 
+    /// The three above from one look at the picture, for drawing many sprites a frame. Kept
+    /// while the picture and the fields they come from stay the same.
+    struct Shape {
+        Vector2 picture;
+        Rect source;
+        Rect local;
+    };
+    Shape GetShape() const;
+
     void Fields(FieldVisitor& visitor) override;
 
 protected:
@@ -55,11 +64,27 @@ protected:
     RunningSetKey JoinsRunningSet() const override { return RunningSetKeyOf<SpriteRenderer>(); }
 
 private:
+    Rect SourceIn(Vector2 picture) const;
+    Rect LocalFor(const Rect& source) const;
+
     // The size last loaded for `loadedPath_`, so that bounds do not look the path up each
     // time; a path that fails to load is asked again (Resources logs a miss once).
     mutable std::string loadedPath_;
     mutable Vector2 loadedSize_;
     mutable bool loaded_ = false;
+    // The last shape worked out, and the fields it came from, bit for bit; the picture is
+    // the one of `loadedPath_`.
+    struct ShapeFrom {
+        Rect sourceRect;
+        Vector2 pivot;
+        float pixelsPerUnit = 0.0f;
+        bool flipX = false;
+        bool flipY = false;
+    };
+    bool ShapeFromFields(const ShapeFrom& from) const;
+    mutable ShapeFrom shapeFrom_;
+    mutable Shape shape_;
+    mutable bool shapeKept_ = false;
     mutable bool warnedPixelsPerUnit_ = false;
     mutable bool warnedSourceRect_ = false;
 };
