@@ -1,6 +1,6 @@
 // Building a frame's draw list for a room of sprites: N sprites spread over a 60-unit room
 // that the camera sees a third of, at mixed sorting orders and depths, one in four of them
-// held under a sorting group of four (the hands' 21, the hats' 50, the spectacles' 49), plus
+// held under a sorting group of four (the hands' 21, the hats' 50, the glasses' 49), plus
 // a small overlay canvas (back button, palette button, a label). Each frame moves every
 // eighth sprite a little, so the sort sees a changing scene, and builds the list.
 //

@@ -7,14 +7,14 @@
 
 namespace Core::Enitites::Character {
 
-/// A character's eyes: spectacles let go over them are worn there, drawn just below a hat.
+/// A character's eyes: glasses let go over them are worn there, drawn just below a hat.
 class IEEyes : public IEntity {
 public:
     static constexpr int32_t SPECTACLE_SORTING_ORDER = 49;
 
     explicit IEEyes(engine::Node& node);
 
-    /// Where worn spectacles' rest point goes, in the eyes node's space.
+    /// Where worn glasses' rest point goes, in the eyes node's space.
     engine::Vector3 spectRestPoint;
 
     void Init() override;

@@ -7,7 +7,7 @@
 
 namespace Core::Enitites::Character {
 
-/// A character's head: hats let go over it are worn there, drawn above the spectacles.
+/// A character's head: hats let go over it are worn there, drawn above the glasses.
 class IEHead : public IEntity {
 public:
     static constexpr int32_t HAT_SORTING_ORDER = 50;

@@ -33,7 +33,7 @@ TEST_F(WearTest, AHatOnTheHeadRestsByItsRestPointAndDrawsAtFifty) {
     EXPECT_EQ(Order(hat), 50);
 }
 
-TEST_F(WearTest, SpectaclesOnTheEyesDrawJustBelowAHatAndASecondPairGoesToTheSamePoint) {
+TEST_F(WearTest, GlassesOnTheEyesDrawJustBelowAHatAndASecondPairGoesToTheSamePoint) {
     auto* first = AddProp<IOSpectacle>("Glasses", {-8, 5, 0}, {0.6f, 0.2f});
     auto* second = AddProp<IOSpectacle>("Sunglasses", {8, 5, 0}, {0.6f, 0.2f});
     blue.eyes->spectRestPoint = {0, 0.05f, -0.1f};
@@ -62,7 +62,7 @@ TEST_F(WearTest, TakenOffAWornPropDrawsAtZeroAgain) {
 /// Where each prop kind goes when let go over each part of the character.
 struct WhereCase {
     const char* name;
-    const char* prop;  // "hat", "spectacles" or "simple"
+    const char* prop;  // "hat", "glasses" or "simple"
     Vector2 at;
     const char* taker;  // the part's node name, or "floor"
 };
@@ -74,7 +74,7 @@ TEST_P(WearWhereTest, EachPropGoesOnlyWhereItsFilterAllows) {
     std::string kind = c.prop;
     Vector2 size{0.3f, 0.2f};
     IOSimple* prop = kind == "hat"          ? AddProp<IOHat>("Prop", {-8, 5, 0}, size)
-                     : kind == "spectacles" ? AddProp<IOSpectacle>("Prop", {-8, 5, 0}, size)
+                     : kind == "glasses"    ? AddProp<IOSpectacle>("Prop", {-8, 5, 0}, size)
                                             : AddProp<IOSimple>("Prop", {-8, 5, 0}, size);
     Start();
     DropAt(prop, c.at);
@@ -91,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WhereCase{"hat_over_hand", "hat", {-1, 1}, "Left"},
                       WhereCase{"hat_over_mouth", "hat", {0, 1.9f}, "floor"},
                       WhereCase{"hat_over_eyes", "hat", {0, 2.4f}, "floor"},
-                      WhereCase{"spectacles_over_eyes", "spectacles", {0, 2.4f}, "Eyes"},
-                      WhereCase{"spectacles_over_head", "spectacles", {0, 3.0f}, "floor"},
+                      WhereCase{"glasses_over_eyes", "glasses", {0, 2.4f}, "Eyes"},
+                      WhereCase{"glasses_over_head", "glasses", {0, 3.0f}, "floor"},
                       WhereCase{"simple_over_head", "simple", {0, 3.0f}, "floor"},
                       WhereCase{"simple_over_body", "simple", {0, 0.3f}, "floor"}),
     [](const auto& info) { return std::string(info.param.name); });

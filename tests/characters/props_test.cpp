@@ -23,7 +23,7 @@ TEST_P(PropFilterTest, InitSetsTheKindAndTheReleaseFilter) {
     const FilterCase& c = GetParam();
     std::string name = c.name;
     IOSimple* prop = name == "hat"          ? AddProp<IOHat>("Prop", {0, 0, 0})
-                     : name == "spectacles" ? AddProp<IOSpectacle>("Prop", {0, 0, 0})
+                     : name == "glasses"    ? AddProp<IOSpectacle>("Prop", {0, 0, 0})
                      : name == "food"       ? static_cast<IOSimple*>(AddProp<IOEatable>("Prop", {0, 0, 0}))
                                             : AddProp<IOSimple>("Prop", {0, 0, 0});
     Start();
@@ -42,7 +42,7 @@ std::set<int32_t> With(int32_t extra) {
 INSTANTIATE_TEST_SUITE_P(Classes, PropFilterTest,
                          ::testing::Values(FilterCase{"simple", 8, SIMPLE_FILTER}, FilterCase{"food", 8, With(104)},
                                            FilterCase{"hat", 10, With(102)},
-                                           FilterCase{"spectacles", 11, With(103)}),
+                                           FilterCase{"glasses", 11, With(103)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 /// An entity that claims the hand's identifier without being a hand.

@@ -22,7 +22,7 @@ using engine::Vector2;
 using engine::Vector3;
 
 /// The front office scrolled to its right end, where the Blue Monster stands with a hat,
-/// spectacles and a cookie on the floor beside it.
+/// glasses and a cookie on the floor beside it.
 class FrontOfficeCharacters : public scenario_testing::FrontOffice {
 protected:
     IOCharacter* blue = nullptr;
@@ -138,7 +138,7 @@ TEST_F(FrontOfficeCharacters, TheCookieFedToTheMouthIsEaten) {
     EXPECT_FALSE(Part("Body/Head/Face/Mouth/Open State")->ActiveSelf()) << "and shut again";
 }
 
-TEST_F(FrontOfficeCharacters, AHatGoesOnTheHeadAndSpectaclesOnTheEyesTwoPairsAtOnePlace) {
+TEST_F(FrontOfficeCharacters, AHatGoesOnTheHeadAndGlassesOnTheEyesTwoPairsAtOnePlace) {
     auto* head = Entity<IEHead>("Blue Monster/Body/Head");
     auto* eyes = Entity<IEEyes>("Blue Monster/Body/Head/Face/Eyes");
     IObject* hat = Prop("Police Hat");

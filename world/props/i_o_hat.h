@@ -9,7 +9,7 @@ class IOHat : public IOSimple {
 public:
     explicit IOHat(engine::Node& node);
 
-    /// As a simple prop; type HAT, and CHARACTER_HEAD added to the filter.
+    /// As a simple prop, with its own type, and the character's head among the places it may go.
     void Init() override;
 };
 

@@ -4,12 +4,12 @@
 
 namespace Core::Enitites {
 
-/// Spectacles: a simple prop that may also be put on a character's eyes.
+/// A pair of glasses: a simple prop that may also be worn on a character's eyes.
 class IOSpectacle : public IOSimple {
 public:
     explicit IOSpectacle(engine::Node& node);
 
-    /// As a simple prop; type SPECTACLE, and CHARACTER_EYES added to the filter.
+    /// As a simple prop, with its own type, and the character's eyes among the places it may go.
     void Init() override;
 };
 
