@@ -2,13 +2,12 @@
 
 #include <cstdint>
 
-#include "framework/entities/i_entity.h"
-#include "platform/engine/core/math.h"
+#include "characters/wearing_part.h"
 
 namespace Core::Enitites::Character {
 
 /// A character's head: hats let go over it are worn there, drawn above the glasses.
-class IEHead : public IEntity {
+class IEHead : public WearingPart {
 public:
     static constexpr int32_t HAT_SORTING_ORDER = 50;
 
@@ -17,13 +16,10 @@ public:
     /// Where a worn hat's rest point goes, in the head node's space.
     engine::Vector3 hatRestPoint;
 
-    void Init() override;
-    /// Wears the prop; there is no limit, a second hat goes to the same point.
-    bool OnHandleInteractee(IObject* interactee) override;
-    void OnChildAttached(IEntity* child) override;
-    void OnChildRemoved(IEntity* child) override;
-
     void Fields(engine::FieldVisitor& visitor) override;
+
+protected:
+    engine::Vector3 WornRestPoint() const override { return hatRestPoint; }
 };
 
 }  // namespace Core::Enitites::Character
