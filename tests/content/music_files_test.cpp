@@ -65,16 +65,22 @@ double LoudestRms(const Samples& s, std::size_t window) {
   return std::sqrt(std::max(best, 0.0) / window);
 }
 
-// The RMS of the sample-to-sample steps over the RMS of the samples: it grows with the pitch of
-// what sounds, so a change of register or of instrument changes it.
-double Brightness(const std::int16_t* begin, std::size_t count) {
-  double steps = 0;
+// The RMS of the sample-to-sample steps: the level times, roughly, the pitch.
+double StepRms(const std::int16_t* begin, std::size_t count) {
+  if (count < 2) return 0;
+  double sum = 0;
   for (std::size_t i = 1; i < count; ++i) {
     const double d = double(begin[i]) - begin[i - 1];
-    steps += d * d;
+    sum += d * d;
   }
+  return std::sqrt(sum / (count - 1));
+}
+
+// The steps' RMS over the samples' RMS: it grows with the pitch of what sounds, so a change of
+// register or of instrument changes it.
+double Brightness(const std::int16_t* begin, std::size_t count) {
   const double level = Rms(begin, count);
-  return level > 0 ? std::sqrt(steps / count) / level : 0;
+  return level > 0 ? StepRms(begin, count) / level : 0;
 }
 
 // Below this a sample is near silence: -50 dBFS.
@@ -82,7 +88,7 @@ constexpr int kNearSilence = 104;
 
 // The sound played over and over, as a looping player does, must not show where it joins: the
 // step and the bend (second difference) across the joint are no larger than the largest ones
-// in the 5 ms around it, and the near silence that runs through the joint lasts no longer than
+// in the 5 ms on either side, and the near silence that runs through the joint lasts no longer than
 // the gap between two notes of the tune (10 ms).
 ::testing::AssertionResult LoopsSeamlessly(const Samples& s, int rate) {
   const long n = static_cast<long>(s.size());
@@ -101,11 +107,11 @@ constexpr int kNearSilence = 104;
   const long jointStep = step(-1);
   const long jointBend = std::max(bend(-1), bend(0));
   if (jointStep > nearStep) {
-    return ::testing::AssertionFailure() << "the joint steps by " << jointStep << ", the 5 ms around it by at most "
+    return ::testing::AssertionFailure() << "the joint steps by " << jointStep << ", the 5 ms beside it by at most "
                                          << nearStep;
   }
   if (jointBend > nearBend) {
-    return ::testing::AssertionFailure() << "the joint bends by " << jointBend << ", the 5 ms around it by at most "
+    return ::testing::AssertionFailure() << "the joint bends by " << jointBend << ", the 5 ms beside it by at most "
                                          << nearBend;
   }
 
@@ -137,11 +143,10 @@ constexpr int kNearSilence = 104;
   double meanLevel = 0;
   double meanMotion = 0;
   for (std::size_t f = 0; f < frames; ++f) {
-    const std::int16_t* begin = s.data() + f * frame;
-    level[f] = Rms(begin, frame);
-    motion[f] = Brightness(begin, frame) * level[f];
-    meanLevel += level[f];
-    meanMotion += motion[f];
+    level[f] = Rms(s.data() + f * frame, frame);
+    motion[f] = StepRms(s.data() + f * frame, frame);
+    meanLevel += level[f] / frames;
+    meanMotion += motion[f] / frames;
   }
   if (meanLevel <= 0 || meanMotion <= 0) return ::testing::AssertionFailure() << "silent";
   double closest = 1e9;
@@ -154,7 +159,7 @@ constexpr int kNearSilence = 104;
       levelDifference += std::abs(level[f] - level[g]);
       motionDifference += std::abs(motion[f] - motion[g]);
     }
-    const double difference = (levelDifference / meanLevel + motionDifference / meanMotion) / 2;
+    const double difference = (levelDifference / meanLevel + motionDifference / meanMotion) / (2.0 * frames);
     if (difference < closest) {
       closest = difference;
       closestShift = shift;
