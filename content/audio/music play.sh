@@ -69,7 +69,7 @@ mix s6 c_mel c_ripple c_bass none
 
 # C'
 notes c2_mel triangle $step 0.5 \
-  A4:3 F5:3  E5:2 D5 C5:3  C5 D5 E5 G5:3  F5:6
+  A4:3 F5:3  F5:2 D5 Bb4:3  C5 D5 E5 G5:3  F5:6
 notes c2_ripple pluck $step 0.35 \
   D4 F4 A4 D5 A4 F4  Bb3 D4 F4 Bb4 F4 D4  C4 E4 G4 C5 G4 E4  F3 A3 C4 F4 C4 A3
 notes c2_bass sine $step 0.3 \
