@@ -76,23 +76,27 @@ join() {
 delay() { sox "$work/$3.wav" "$work/$1.wav" pad "$2" 0; }
 
 # notes NAME WAVE BEAT VOLUME "C4 E4:2 - G4 ...": a melody; ":n" lengthens a note to n beats,
-# "-" is a rest. Each note decays over its own length, so joined notes never click.
+# "-" is a rest. Each note decays over its own length, so joined notes never click. A note
+# already made with the same wave, length and volume is reused: long tunes repeat most of
+# theirs, and one sox run per note is what their rendering time is made of.
 notes() {
   local name=$1 wave=$2 beat=$3 vol=$4
   shift 4
-  local parts=() i=0 tok note mult len
+  local parts=() tok note mult len piece
   for tok in $*; do
     note=${tok%%:*}
     mult=1
     if [[ $tok == *:* ]]; then mult=${tok##*:}; fi
     len=$(calc "$beat * $mult")
     if [ "$note" = "-" ]; then
-      rest "_${name}_$i" "$len"
+      piece="_rest_$len"
+      [ -f "$work/$piece.wav" ] || rest "$piece" "$len"
     else
-      voice "_${name}_$i" "$len" "$wave" "$note" fade q 0.006 "$len" "$(calc "$len * 0.7")" vol "$vol"
+      piece="_note_${wave}_${note}_${len}_${vol}"
+      [ -f "$work/$piece.wav" ] ||
+        voice "$piece" "$len" "$wave" "$note" fade q 0.006 "$len" "$(calc "$len * 0.7")" vol "$vol"
     fi
-    parts+=("_${name}_$i")
-    i=$((i + 1))
+    parts+=("$piece")
   done
   join "$name" "${parts[@]}"
 }
