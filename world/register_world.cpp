@@ -13,6 +13,8 @@
 #include "world/props/i_o_hat.h"
 #include "world/props/i_o_simple.h"
 #include "world/props/i_o_spectacle.h"
+#include "world/tap/i_o_door.h"
+#include "world/tap/i_o_simple_tap.h"
 #include "world/walls/i_e_wall.h"
 
 namespace World {
@@ -32,6 +34,11 @@ void RegisterWorldComponents() {
     registry.RegisterComponent<Core::Enitites::IOEatable>("IOEatable");
     registry.RegisterComponent<Core::Enitites::IOHat>("IOHat");
     registry.RegisterComponent<Core::Enitites::IOSpectacle>("IOSpectacle");
+
+    // Tap-cycled things: lamps, blinds, doors. Qualified names, as other layers bring
+    // classes of their own by these short names.
+    registry.RegisterComponent<Core::IOSimpleTap>("Core.IOSimpleTap");
+    registry.RegisterComponent<Core::IODoor>("Core.IODoor");
 }
 
 }  // namespace World
