@@ -46,6 +46,10 @@ struct PointerRecord {
     /// True while `eventData` is being offered to the listeners: the window in which a
     /// listener may auto-scroll for it.
     bool offering = false;
+    /// False for a record begun by a drag or an up of a pointer whose down this room never
+    /// saw (it went down in another room, or before this room woke up): such a pointer
+    /// never taps, since it has no down to tap at.
+    bool sawDown = true;
 };
 
 /// The room's input system. It turns the pointer events the engine delivers to the room
@@ -91,6 +95,11 @@ public:
     Enitites::IObject* GetPointerEventListener(int32_t pointerId) const;
     /// The app is pausing: every held object is let go where it is, in slot order.
     void OnApplicationPause();
+    /// The room is going inactive: every object a pointer holds is let go as if its finger
+    /// had lifted (without a tap, since the finger is still down), the view's drag and
+    /// auto-scroll of each pointer end, and every record is freed, so that nothing in the
+    /// room stays held while it sleeps and any pointer can pick its objects up once it wakes.
+    void LetGoOfEveryPointer();
 
     /// The pointer's record; none while no slot holds one of this pointer.
     const PointerRecord* GetPointerRecord(int32_t pointerId) const;
@@ -111,6 +120,9 @@ private:
                                         const engine::ColliderSpan* hits = nullptr);
     /// Fills `ids` with the instance ids of the touch colliders that contain the point.
     void QueryListeners(engine::Vector2 worldPos, const engine::ColliderSpan* hits, std::vector<int32_t>& ids);
+    /// Offers the operation to the objects of `ids` in order; the first that takes it.
+    Enitites::IObject* OfferTo(Offer kind, const std::vector<int32_t>& ids, engine::Vector2 worldPos,
+                               int32_t pointerId);
     /// Calls one pointer operation on one listener.
     static Enitites::IObject* Call(Offer kind, Enitites::IObject& listener, engine::Vector2 worldPos,
                                    int32_t pointerId);
