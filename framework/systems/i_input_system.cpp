@@ -89,8 +89,32 @@ void IInputSystem::QueryListeners(engine::Vector2 worldPos, const engine::Collid
     for (engine::BoxCollider* collider : queryColliders) ids.push_back(collider->GetInstanceID());
 }
 
+void IInputSystem::QueryNeighbours(engine::Vector2 worldPos, std::vector<int32_t>& ids) {
+    ids.clear();
+    neighbours.clear();
+    const uint32_t mask = iSystem.GetEngine().LayerMask({Enitites::Layer::TOUCHABLE_9});
+    const float reach = REACH * REACH;
+    for (const auto& [id, ref] : listeners) {
+        IObject* object = ref.Get();
+        if (!object || object->IsStatic()) continue;
+        engine::BoxCollider* box = object->TouchCollider();
+        if (!box || box->GetInstanceID() != id || !box->IsActiveAndEnabled() || !OnLayers(*box, mask)) continue;
+        const engine::Rect bounds = box->Bounds();
+        const float dx = std::max({bounds.min.x - worldPos.x, 0.0f, worldPos.x - bounds.max.x});
+        const float dy = std::max({bounds.min.y - worldPos.y, 0.0f, worldPos.y - bounds.max.y});
+        const float distance = dx * dx + dy * dy;
+        if (distance <= reach) neighbours.push_back({distance, box->Depth(), id});
+    }
+    std::sort(neighbours.begin(), neighbours.end(), [](const Neighbour& a, const Neighbour& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        if (a.depth != b.depth) return a.depth < b.depth;
+        return a.id < b.id;
+    });
+    for (const Neighbour& neighbour : neighbours) ids.push_back(neighbour.id);
+}
+
 IObject* IInputSystem::OfferTo(Offer kind, const std::vector<int32_t>& ids, engine::Vector2 worldPos,
-                               int32_t pointerId) {
+                               int32_t pointerId, bool* draggableUnder) {
     IObject* taker = nullptr;
     // The buffer stays this offer's while it is walked: a listener may start another (a tap,
     // a drop), which takes the next one.
@@ -100,6 +124,7 @@ IObject* IInputSystem::OfferTo(Offer kind, const std::vector<int32_t>& ids, engi
         if (it == listeners.end()) continue;
         engine::Ref<IObject> listener = it->second;
         if (!listener) continue;
+        if (draggableUnder && !listener->IsStatic()) *draggableUnder = true;
         if ((taker = Call(kind, *listener.Get(), worldPos, pointerId))) break;
     }
     --offerDepth;
@@ -111,7 +136,16 @@ IObject* IInputSystem::OfferToListeners(Offer kind, engine::Vector2 worldPos, in
     if (offerDepth == hitIds.size()) hitIds.emplace_back();
     std::vector<int32_t>& ids = hitIds[offerDepth];
     QueryListeners(worldPos, hits, ids);
-    if (IObject* taker = OfferTo(kind, ids, worldPos, pointerId)) return taker;
+    bool draggableUnder = false;
+    IObject* taker = OfferTo(kind, ids, worldPos, pointerId, &draggableUnder);
+    // Small props are hard for small fingers: a down (and its tap) that lands on no draggable
+    // goes to the nearest one within reach. Only then is the neighbourhood looked at, so a
+    // down on a prop costs what it always did; a box under the finger always comes first.
+    if (!taker && !draggableUnder && (kind == Offer::Down || kind == Offer::Tap)) {
+        QueryNeighbours(worldPos, ids);
+        taker = OfferTo(kind, ids, worldPos, pointerId);
+    }
+    if (taker) return taker;
     if (IOScrollingObject* view = iSystem.ScrollingListner()) return Call(kind, *view, worldPos, pointerId);
     return nullptr;
 }
