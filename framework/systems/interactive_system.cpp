@@ -17,6 +17,11 @@
 
 namespace Core::Systems {
 
+namespace {
+/// How many motions, each started by the last one's finish, a sleeping room ends at once.
+constexpr int MAX_CHAINED_MOTIONS = 8;
+}  // namespace
+
 using Enitites::IEntity;
 using Enitites::IObject;
 
@@ -215,9 +220,14 @@ void InteractiveSystem::OnDisable() {
     for (auto& ref : objects)
         if (IObject* object = ref.Get(); object && object->IsSelected())
             object->OnPointerUp(object->Position().XY(), object->DraggingPointerId());
-    // The nodes' tasks stop next; a motion left to them would stop half way.
+    // The nodes' tasks stop next; a motion left to them would stop half way. A finish
+    // callback may start the next motion, which ends the same way (a few at most).
     for (auto& ref : objects)
-        if (IObject* object = ref.Get()) object->FinishMotion();
+        for (int chained = 0; chained < MAX_CHAINED_MOTIONS; ++chained) {
+            IObject* object = ref.Get();
+            if (!object || !object->MoveCoroutine().IsRunning()) break;
+            object->FinishMotion();
+        }
 }
 
 // Events of an inactive room are dropped: nothing of it runs while it sleeps.

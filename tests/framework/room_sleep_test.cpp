@@ -223,6 +223,19 @@ TEST_F(RoomSleepTest, AMotionUnderWayWhenTheRoomSleepsEndsAtItsEnd) {
     backend.RunFrames(120);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(prop->Position(), (engine::Vector3{-12, -2.5f, 0.5f}));
+
+    // A glide whose finish starts the next one: the next ends too.
+    Library::LerpFunction then = slow;
+    then.OnFinish = [&finished, slow](Core::Enitites::IObject* moved) {
+        ++finished;
+        moved->MoveTo({-14, -2.5f, 0.5f}, slow);
+    };
+    prop->MoveTo({-13, -2.5f, 0.5f}, then);
+    backend.RunFrames(5);
+    Switch(a, b);
+    EXPECT_EQ(finished, 3);
+    EXPECT_EQ(prop->Position(), (engine::Vector3{-14, -2.5f, 0.5f}));
+    EXPECT_FALSE(prop->MoveCoroutine().IsRunning());
 }
 
 }  // namespace
