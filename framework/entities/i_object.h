@@ -56,6 +56,8 @@ public:
     void LocalScale(engine::Vector3 value);
     /// True while a pointer holds the object.
     bool IsSelected() const { return draggingPointerId != EMPTY; }
+    /// The pointer holding the object; EMPTY while free.
+    int32_t DraggingPointerId() const { return draggingPointerId; }
     /// True once a pointer has picked the object up; false while it stands where the scene
     /// put it.
     bool HasBeenHeld() const { return holdSerial > 0; }
@@ -108,6 +110,10 @@ public:
     /// Brings the box's bottom to world y `worldBotton` at depth `zOrder`: a fall with one
     /// bounce when that is more than 2 units away, else the quick slide.
     void DropTo(float worldBotton, float zOrder);
+    /// Ends the running MoveTo or DropTo at once at its end, silently, and runs its finish
+    /// callback; nothing without one. The room calls it when it goes inactive, which would
+    /// otherwise stop the motion half way and leave the object in the air.
+    void FinishMotion();
 
     void OnRegistered() override;
     void OnUnRegistered() override;
@@ -177,6 +183,11 @@ private:
     engine::Ref<engine::BoxCollider> touchCollider;
     /// Counts selections, so that an elevation belongs to the hold that started it.
     uint32_t holdSerial = 0;
+    /// Where the running motion ends (in parent space when `motionEndIsLocal`) and what it
+    /// calls then, for FinishMotion.
+    engine::Vector3 motionEnd;
+    bool motionEndIsLocal = false;
+    Library::IObjectDelegate motionOnFinish;
 };
 
 /// A lazily evaluated sequence of candidate entities; see IObject::GetCastedInteractors.

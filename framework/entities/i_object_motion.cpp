@@ -38,6 +38,9 @@ void IObject::MoveTo(Vector3 newPos, std::optional<LerpFunction> lerpFunction, b
         node->SetPosition({world.x, world.y, newPos.z});
     }
     StopMotion();
+    motionEnd = newPos;
+    motionEndIsLocal = isLocal;
+    motionOnFinish = lerpFunction ? lerpFunction->OnFinish : Library::IObjectDelegate{};
     engine::TaskHandle started = StartTask(MoveToCoroutine(newPos, std::move(lerpFunction), isLocal));
     // A motion that ended in its first step has already cleared the slot, and its finish
     // callback may have started the next motion there.
@@ -60,6 +63,7 @@ engine::Task IObject::MoveToCoroutine(Vector3 end, std::optional<LerpFunction> l
     auto finish = [this, &lerpFunction] {
         // Cleared before the callback, which may start the next motion.
         moveCoroutine = {};
+        motionOnFinish = {};
         if (lerpFunction && lerpFunction->OnFinish) lerpFunction->OnFinish(this);
     };
     // A motion whose progress never grows (a zero step, as before the first frame has a
@@ -94,10 +98,26 @@ void IObject::DropTo(float worldBotton, float zOrder) {
     if (std::fabs(Position().y - target.y) > FALL_DISTANCE) {
         // The fall replaces whatever motion was running, as a new MoveTo does.
         StopMotion();
+        motionEnd = target;
+        motionEndIsLocal = false;
+        motionOnFinish = {};
         moveCoroutine = StartTask(FallFromAbove(target));
     } else {
         MoveTo(target, std::nullopt, false);
     }
+}
+
+void IObject::FinishMotion() {
+    if (!moveCoroutine.IsRunning()) return;
+    StopMotion();
+    if (motionEndIsLocal)
+        GetNode()->SetLocalPosition(motionEnd);
+    else
+        GetNode()->SetPosition(motionEnd);
+    // Taken out first: the callback may start the next motion.
+    Library::IObjectDelegate onFinish = std::move(motionOnFinish);
+    motionOnFinish = {};
+    if (onFinish) onFinish(this);
 }
 
 engine::Task IObject::FallFromAbove(Vector3 targetPosition) {

@@ -89,11 +89,32 @@ void IInputSystem::QueryListeners(engine::Vector2 worldPos, const engine::Collid
     for (engine::BoxCollider* collider : queryColliders) ids.push_back(collider->GetInstanceID());
 }
 
-IObject* IInputSystem::OfferToListeners(Offer kind, engine::Vector2 worldPos, int32_t pointerId,
-                                        const engine::ColliderSpan* hits) {
-    if (offerDepth == hitIds.size()) hitIds.emplace_back();
-    std::vector<int32_t>& ids = hitIds[offerDepth];
-    QueryListeners(worldPos, hits, ids);
+void IInputSystem::QueryNeighbours(engine::Vector2 worldPos, std::vector<int32_t>& ids) {
+    ids.clear();
+    neighbours.clear();
+    const uint32_t mask = iSystem.GetEngine().LayerMask({Enitites::Layer::TOUCHABLE_9});
+    const float reach = REACH * REACH;
+    for (const auto& [id, ref] : listeners) {
+        IObject* object = ref.Get();
+        if (!object || object->IsStatic()) continue;
+        engine::BoxCollider* box = object->TouchCollider();
+        if (!box || box->GetInstanceID() != id || !box->IsActiveAndEnabled() || !OnLayers(*box, mask)) continue;
+        const engine::Rect bounds = box->Bounds();
+        const float dx = std::max({bounds.min.x - worldPos.x, 0.0f, worldPos.x - bounds.max.x});
+        const float dy = std::max({bounds.min.y - worldPos.y, 0.0f, worldPos.y - bounds.max.y});
+        const float distance = dx * dx + dy * dy;
+        if (distance <= reach) neighbours.push_back({distance, box->Depth(), id});
+    }
+    std::sort(neighbours.begin(), neighbours.end(), [](const Neighbour& a, const Neighbour& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        if (a.depth != b.depth) return a.depth < b.depth;
+        return a.id < b.id;
+    });
+    for (const Neighbour& neighbour : neighbours) ids.push_back(neighbour.id);
+}
+
+IObject* IInputSystem::OfferTo(Offer kind, const std::vector<int32_t>& ids, engine::Vector2 worldPos,
+                               int32_t pointerId, bool* draggableUnder) {
     IObject* taker = nullptr;
     // The buffer stays this offer's while it is walked: a listener may start another (a tap,
     // a drop), which takes the next one.
@@ -103,9 +124,27 @@ IObject* IInputSystem::OfferToListeners(Offer kind, engine::Vector2 worldPos, in
         if (it == listeners.end()) continue;
         engine::Ref<IObject> listener = it->second;
         if (!listener) continue;
+        if (draggableUnder && !listener->IsStatic()) *draggableUnder = true;
         if ((taker = Call(kind, *listener.Get(), worldPos, pointerId))) break;
     }
     --offerDepth;
+    return taker;
+}
+
+IObject* IInputSystem::OfferToListeners(Offer kind, engine::Vector2 worldPos, int32_t pointerId,
+                                        const engine::ColliderSpan* hits) {
+    if (offerDepth == hitIds.size()) hitIds.emplace_back();
+    std::vector<int32_t>& ids = hitIds[offerDepth];
+    QueryListeners(worldPos, hits, ids);
+    bool draggableUnder = false;
+    IObject* taker = OfferTo(kind, ids, worldPos, pointerId, &draggableUnder);
+    // Small props are hard for small fingers: a down (and its tap) that lands on no draggable
+    // goes to the nearest one within reach. Only then is the neighbourhood looked at, so a
+    // down on a prop costs what it always did; a box under the finger always comes first.
+    if (!taker && !draggableUnder && (kind == Offer::Down || kind == Offer::Tap)) {
+        QueryNeighbours(worldPos, ids);
+        taker = OfferTo(kind, ids, worldPos, pointerId);
+    }
     if (taker) return taker;
     if (IOScrollingObject* view = iSystem.ScrollingListner()) return Call(kind, *view, worldPos, pointerId);
     return nullptr;
@@ -159,14 +198,19 @@ IObject* IInputSystem::OnPointerUp(const engine::PointerEventData& eventData) {
 IObject* IInputSystem::HandleMoveOrUp(Offer kind, const engine::PointerEventData& eventData) {
     const int32_t pointerId = eventData.pointerId;
     int slot = FindSlot(pointerId);
-    if (slot < 0) {
-        // A pointer without a record (its down was refused, or never came): it holds nothing,
-        // and is offered to what lies under it when a slot is free for it.
-        slot = TakeSlot(pointerId);
-        if (slot < 0) return nullptr;
-        pointerRecords[slot].emplace();
-    }
     engine::Vector2 worldPos = WorldPoint(eventData);
+    if (slot < 0 || pointerRecords[slot]->status == TouchStatus::Up) {
+        // A pointer this room did not see go down (its down was refused, came before the room
+        // woke up, or went to another room), or one that lifted already: it holds nothing, is
+        // offered to what lies under it when a slot is free for it, and never taps.
+        if (slot < 0) slot = TakeSlot(pointerId);
+        if (slot < 0) return nullptr;
+        PointerRecord& fresh = pointerRecords[slot].emplace();
+        fresh.sawDown = false;
+        fresh.startScreenPos = eventData.position;
+        fresh.startWorldPos = worldPos;
+        fresh.startFrame = iSystem.GetEngine().Time().frameCount;
+    }
     const engine::Ref<IObject> holder = pointerRecords[slot]->iObject;
     WriteRecord(*pointerRecords[slot], eventData, kind == Offer::Drag ? TouchStatus::Dragged : TouchStatus::Up,
                 worldPos);
@@ -184,7 +228,8 @@ IObject* IInputSystem::HandleMoveOrUp(Offer kind, const engine::PointerEventData
     record->iObject.Reset();
     const engine::FrameTime& time = iSystem.GetEngine().Time();
     float heldSeconds = static_cast<float>(time.frameCount - record->startFrame) * time.deltaTime;
-    if (heldSeconds < TAP_MAX_SECONDS && record->dragDistance < TAP_MAX_SQUARED_PIXELS) OnTap(*record);
+    if (record->sawDown && heldSeconds < TAP_MAX_SECONDS && record->dragDistance < TAP_MAX_SQUARED_PIXELS)
+        OnTap(*record);
     return listener;
 }
 
@@ -244,6 +289,23 @@ IObject* IInputSystem::GetPointerEventListener(int32_t pointerId) const {
 const PointerRecord* IInputSystem::GetPointerRecord(int32_t pointerId) const {
     const int slot = FindSlot(pointerId);
     return slot < 0 ? nullptr : &*pointerRecords[slot];
+}
+
+void IInputSystem::LetGoOfEveryPointer() {
+    IOScrollingObject* view = iSystem.ScrollingListner();
+    for (int slot = 0; slot < POINTER_SLOTS; ++slot) {
+        std::optional<PointerRecord>& record = pointerRecords[slot];
+        if (!record) continue;
+        const engine::Ref<IObject> holder = record->iObject;
+        const int32_t pointerId = record->eventData.pointerId;
+        const engine::Vector2 point = record->status == TouchStatus::Down ? record->startWorldPos : record->currentWorldPos;
+        // Freed before the holder lets go, so that whatever its release sets off finds the
+        // pointer gone from this room.
+        record.reset();
+        if (view) view->CancelPointer(pointerId);
+        IObject* held = holder.Get();
+        if (held && held != view) held->OnPointerUp(point, pointerId);
+    }
 }
 
 void IInputSystem::OnApplicationPause() {

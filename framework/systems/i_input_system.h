@@ -46,6 +46,10 @@ struct PointerRecord {
     /// True while `eventData` is being offered to the listeners: the window in which a
     /// listener may auto-scroll for it.
     bool offering = false;
+    /// False for a record begun by a drag or an up of a pointer whose down this room never
+    /// saw (it went down in another room, or before this room woke up): such a pointer
+    /// never taps, since it has no down to tap at.
+    bool sawDown = true;
 };
 
 /// The room's input system. It turns the pointer events the engine delivers to the room
@@ -63,6 +67,9 @@ public:
     /// 9), takes a free slot; when every slot holds a live press the pointer is refused: its
     /// events reach no listener, and no other pointer's hold is touched.
     static constexpr int POINTER_SLOTS = 11;
+    /// How far, in world units, a finger that lands on no draggable reaches for the nearest
+    /// one: about 3 mm on a phone, 5 mm on a tablet.
+    static constexpr float REACH = 0.4f;
     /// A pointer that comes up sooner than this after its down, and has barely moved, taps.
     static constexpr float TAP_MAX_SECONDS = 0.25f;
     /// The summed squared movement, in square pixels, below which a pointer has not moved.
@@ -91,6 +98,11 @@ public:
     Enitites::IObject* GetPointerEventListener(int32_t pointerId) const;
     /// The app is pausing: every held object is let go where it is, in slot order.
     void OnApplicationPause();
+    /// The room is going inactive: every object a pointer holds is let go as if its finger
+    /// had lifted (without a tap, since the finger is still down), the view's drag and
+    /// auto-scroll of each pointer end, and every record is freed, so that nothing in the
+    /// room stays held while it sleeps and any pointer can pick its objects up once it wakes.
+    void LetGoOfEveryPointer();
 
     /// The pointer's record; none while no slot holds one of this pointer.
     const PointerRecord* GetPointerRecord(int32_t pointerId) const;
@@ -111,6 +123,14 @@ private:
                                         const engine::ColliderSpan* hits = nullptr);
     /// Fills `ids` with the instance ids of the touch colliders that contain the point.
     void QueryListeners(engine::Vector2 worldPos, const engine::ColliderSpan* hits, std::vector<int32_t>& ids);
+    /// Fills `ids` with the touch colliders of the draggable (not static) objects whose boxes
+    /// lie within REACH of the point, nearest box first; equal distances in the order of the
+    /// point query (nearer the camera first, then by instance id).
+    void QueryNeighbours(engine::Vector2 worldPos, std::vector<int32_t>& ids);
+    /// Offers the operation to the objects of `ids` in order; the first that takes it.
+    /// `draggableUnder`, when given, is set when one of them is a draggable object.
+    Enitites::IObject* OfferTo(Offer kind, const std::vector<int32_t>& ids, engine::Vector2 worldPos,
+                               int32_t pointerId, bool* draggableUnder = nullptr);
     /// Calls one pointer operation on one listener.
     static Enitites::IObject* Call(Offer kind, Enitites::IObject& listener, engine::Vector2 worldPos,
                                    int32_t pointerId);
@@ -136,6 +156,13 @@ private:
     // a drop) while its own is being walked. A deque keeps the buffers in place as it grows.
     std::deque<std::vector<int32_t>> hitIds;
     size_t offerDepth = 0;
+    // Scratch for ordering the neighbours of a point, used only while they are sorted.
+    struct Neighbour {
+        float distance;
+        float depth;
+        int32_t id;
+    };
+    std::vector<Neighbour> neighbours;
 };
 
 }  // namespace Core::Systems

@@ -134,6 +134,15 @@ Enitites::IObject* IOScrollingObject::OnPointerUp(engine::Vector2, int32_t id) {
     return this;
 }
 
+void IOScrollingObject::CancelPointer(int32_t id) {
+    if (id == pointerId) {
+        pointerId = EMPTY;
+        lastTouch = {};
+        draggedDistance = {};
+    }
+    if (id == autoScrollPointerId) autoScrollPointerId = EMPTY;
+}
+
 bool IOScrollingObject::OnTap(engine::Vector2, int32_t) {
     InteractiveSystem* room = GetISystem();
     if (auto* palette = room ? dynamic_cast<IPaletteToggle*>(room->palette.Get()) : nullptr) {

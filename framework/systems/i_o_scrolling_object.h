@@ -51,6 +51,9 @@ public:
     Enitites::IObject* OnPointerDrag(engine::Vector2 worldPoint, int32_t pointerId) override;
     /// Ends the drag with a flick for the dragging pointer; answers every pointer.
     Enitites::IObject* OnPointerUp(engine::Vector2 worldPoint, int32_t pointerId) override;
+    /// The pointer is gone without lifting (its room went inactive): its drag of the view
+    /// ends where it is, with no flick, and it no longer auto-scrolls.
+    void CancelPointer(int32_t pointerId);
     /// A tap on empty space: closes the character palette when it is open. Always used.
     bool OnTap(engine::Vector2 worldPoint, int32_t pointerId) override;
     /// Moves the target towards a screen edge when the pointer is beyond the threshold;

@@ -17,6 +17,11 @@
 
 namespace Core::Systems {
 
+namespace {
+/// How many motions, each started by the last one's finish, a sleeping room ends at once.
+constexpr int MAX_CHAINED_MOTIONS = 8;
+}  // namespace
+
 using Enitites::IEntity;
 using Enitites::IObject;
 
@@ -204,14 +209,36 @@ void InteractiveSystem::Update() {
     }
 }
 
+void InteractiveSystem::OnDisable() {
+    // The room's own components go inactive before anything beneath it, so its entities
+    // are still registered and their colliders still answer the release's queries here.
+    if (iInputSystem) iInputSystem->LetGoOfEveryPointer();
+    std::vector<engine::Ref<IObject>> objects;
+    objects.reserve(iObjects.size());
+    for (auto& [key, ref] : iObjects) objects.push_back(ref);
+    // A hold no record knows of (an object handed to a pointer without the input system).
+    for (auto& ref : objects)
+        if (IObject* object = ref.Get(); object && object->IsSelected())
+            object->OnPointerUp(object->Position().XY(), object->DraggingPointerId());
+    // The nodes' tasks stop next; a motion left to them would stop half way. A finish
+    // callback may start the next motion, which ends the same way (a few at most).
+    for (auto& ref : objects)
+        for (int chained = 0; chained < MAX_CHAINED_MOTIONS; ++chained) {
+            IObject* object = ref.Get();
+            if (!object || !object->MoveCoroutine().IsRunning()) break;
+            object->FinishMotion();
+        }
+}
+
+// Events of an inactive room are dropped: nothing of it runs while it sleeps.
 void InteractiveSystem::OnPointerDown(const engine::PointerEventData& data) {
-    if (iInputSystem) iInputSystem->OnPointerDown(data);
+    if (iInputSystem && IsActiveAndEnabled()) iInputSystem->OnPointerDown(data);
 }
 void InteractiveSystem::OnDrag(const engine::PointerEventData& data) {
-    if (iInputSystem) iInputSystem->OnDrag(data);
+    if (iInputSystem && IsActiveAndEnabled()) iInputSystem->OnDrag(data);
 }
 void InteractiveSystem::OnPointerUp(const engine::PointerEventData& data) {
-    if (iInputSystem) iInputSystem->OnPointerUp(data);
+    if (iInputSystem && IsActiveAndEnabled()) iInputSystem->OnPointerUp(data);
 }
 
 void InteractiveSystem::OnApplicationPause(bool paused) {

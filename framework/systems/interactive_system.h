@@ -94,6 +94,11 @@ protected:
     /// Before the first frame: make sure of a scrolling view, settle every object.
     void Start() override;
     void Update() override;
+    /// The room goes inactive (another room was made current, or anything else switched it
+    /// off): while its entities are still live, every held object is let go and released
+    /// as if its finger had lifted, every pointer record is freed, and every running motion
+    /// ends at its end, so that nothing sleeps held or in mid-air.
+    void OnDisable() override;
     void OnApplicationPause(bool paused) override;
     uint8_t UpdateMask() const override { return WANTS_UPDATE; }
 
