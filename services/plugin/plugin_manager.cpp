@@ -7,6 +7,7 @@
 #include "platform/engine/core/scene.h"
 #include "platform/engine/core/type_registry.h"
 #include "platform/native_plugin/url_opener.h"
+#include "services/asset_bundles/asset_manager.h"
 #include "services/dialogs/ui_manager.h"
 #include "services/parental_gate/register_parental_gate.h"
 #include "services/plugin/player_info.h"
@@ -106,6 +107,10 @@ engine::TaskHandle PluginManager::RunAsCoroutine(std::function<void()> action) {
         co_await engine::NextFrame{};
     };
     return StartTask(actionCoroutine(std::move(action)));
+}
+
+std::unique_ptr<AssetManager> PluginManager::GetAssetManager(std::string uri) {
+    return std::make_unique<AssetManager>(GetEngine(), std::move(uri));
 }
 
 void RegisterPluginComponents() {

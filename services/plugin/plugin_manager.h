@@ -16,6 +16,7 @@ class Engine;
 
 namespace ToviPlugin {
 
+class AssetManager;
 class PlayerInfo;
 class UIManager;
 
@@ -68,6 +69,10 @@ public:
 
     /// The plugin's diagnostic hook; discards the message.
     static void Log(const std::string& logMessage);
+
+    /// A new asset-bundle manager for bundles under `uri`, the server folder's address; not
+    /// kept here, every call makes another.
+    std::unique_ptr<AssetManager> GetAssetManager(std::string uri);
 
     /// Runs `action` as a frame task on this node: its first step calls the action, so
     /// the action has run when this returns; the task then waits one frame and ends.
