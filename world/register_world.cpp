@@ -1,5 +1,6 @@
 #include "world/register_world.h"
 
+#include "platform/engine/core/operation_registry.h"
 #include "platform/engine/core/type_registry.h"
 #include "world/chairs/i_o_chair.h"
 #include "world/ground/i_e_counter_standing_surface.h"
@@ -12,7 +13,10 @@
 #include "world/props/i_o_fruit.h"
 #include "world/props/i_o_hat.h"
 #include "world/props/i_o_simple.h"
+#include "world/palette/i_e_palette.h"
 #include "world/props/i_o_spectacle.h"
+#include "world/room_switch/i_e_doorway.h"
+#include "world/room_switch/i_o_scene_switch.h"
 #include "world/walls/i_e_wall.h"
 
 namespace World {
@@ -32,6 +36,13 @@ void RegisterWorldComponents() {
     registry.RegisterComponent<Core::Enitites::IOEatable>("IOEatable");
     registry.RegisterComponent<Core::Enitites::IOHat>("IOHat");
     registry.RegisterComponent<Core::Enitites::IOSpectacle>("IOSpectacle");
+
+    registry.RegisterComponent<Core::Enitites::IEPalette>("IEPalette");
+    registry.RegisterComponent<Core::Enitites::IOSceneSwitch>("IOSceneSwitch");
+    registry.RegisterComponent<Core::Enitites::IEDoorway>("IEDoorway");
+    auto& operations = engine::OperationRegistry::Instance();
+    operations.Register<Core::Enitites::IEPalette>("TogglePalette", &Core::Enitites::IEPalette::OnToggleButton);
+    operations.Register<Core::Enitites::IOSceneSwitch>("Switch", &Core::Enitites::IOSceneSwitch::Switch);
 }
 
 }  // namespace World
