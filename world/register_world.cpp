@@ -7,16 +7,18 @@
 #include "world/ground/i_e_ground.h"
 #include "world/ground/i_e_ground_surface.h"
 #include "world/ground/i_e_main_ground.h"
+#include "world/palette/i_e_palette.h"
 #include "world/props/i_o_dustbin.h"
 #include "world/props/i_o_dustbin_top.h"
 #include "world/props/i_o_eatable.h"
 #include "world/props/i_o_fruit.h"
 #include "world/props/i_o_hat.h"
 #include "world/props/i_o_simple.h"
-#include "world/palette/i_e_palette.h"
 #include "world/props/i_o_spectacle.h"
 #include "world/room_switch/i_e_doorway.h"
 #include "world/room_switch/i_o_scene_switch.h"
+#include "world/tap/i_o_door.h"
+#include "world/tap/i_o_simple_tap.h"
 #include "world/walls/i_e_wall.h"
 
 namespace World {
@@ -43,6 +45,11 @@ void RegisterWorldComponents() {
     auto& operations = engine::OperationRegistry::Instance();
     operations.Register<Core::Enitites::IEPalette>("TogglePalette", &Core::Enitites::IEPalette::OnToggleButton);
     operations.Register<Core::Enitites::IOSceneSwitch>("Switch", &Core::Enitites::IOSceneSwitch::Switch);
+
+    // Tap-cycled things: lamps, blinds, doors. Qualified names, as other layers bring
+    // classes of their own by these short names.
+    registry.RegisterComponent<Core::IOSimpleTap>("Core.IOSimpleTap");
+    registry.RegisterComponent<Core::IODoor>("Core.IODoor");
 }
 
 }  // namespace World
