@@ -109,8 +109,15 @@ void SceneManager::ChangeScene(Systems::InteractiveSystem* room) {
 
 // --- sound ------------------------------------------------------------------------------
 
-void SceneManager::StopAudio() { soundEnabled = false; }
-void SceneManager::ResumeAudio() { soundEnabled = true; }
+void SceneManager::StopAudio() {
+    audioStopped = true;
+    soundEnabled = false;
+}
+
+void SceneManager::ResumeAudio() {
+    audioStopped = false;
+    soundEnabled = true;
+}
 
 engine::Task SceneManager::DisableSound(float seconds) {
     soundEnabled = false;
@@ -119,7 +126,7 @@ engine::Task SceneManager::DisableSound(float seconds) {
         remaining -= GetEngine().Time().deltaTime;
         co_await engine::NextFrame{};
     }
-    soundEnabled = true;
+    soundEnabled = !audioStopped;
 }
 
 // --- debug overlay ----------------------------------------------------------------------

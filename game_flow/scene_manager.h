@@ -60,7 +60,8 @@ public:
     // --- operations -------------------------------------------------------------------
     /// Makes `room` the current room on the live manager; nothing when it already is.
     static void SetScene(Systems::InteractiveSystem* room);
-    /// Entity sounds off and on, for a full-screen advert.
+    /// Entity sounds off and on, for a full-screen advert. While stopped, the end of a room
+    /// switch's mute leaves them off.
     static void StopAudio();
     static void ResumeAudio();
 
@@ -68,7 +69,8 @@ public:
     Systems::InteractiveSystem* CurrentRoom() const override { return currentISystem.Get(); }
 
     /// Mutes entity sounds for `seconds` of game time. Each call counts on its own: the
-    /// earliest to end turns sound back on, even while a later one is still counting.
+    /// earliest to end turns sound back on, even while a later one is still counting,
+    /// unless StopAudio holds it off.
     engine::Task DisableSound(float seconds);
     /// Refreshes `fps` every `frequency` seconds with the frames per real second since its
     /// previous refresh. Nothing starts it; a developer does, to see the frame rate.
@@ -94,6 +96,9 @@ private:
     void MakeOverlay();
 
     static inline engine::Ref<SceneManager> instance;
+    /// StopAudio's hold, which outlasts a room switch; soundEnabled stays the one flag
+    /// entities read.
+    static inline bool audioStopped = false;
     engine::Ref<engine::Text> overlayText;
     engine::Ref<engine::AudioSource> music;
 };

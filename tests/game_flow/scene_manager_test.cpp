@@ -76,10 +76,27 @@ TEST_F(SceneManagerTest, TheEarlierOfTwoOverlappingMutesEndsOnTimeAndTheLaterSti
     SceneManager::SetScene(rooms[2]);
     backend.RunFrames(13);  // 0.517 s after the first switch
     EXPECT_TRUE(SceneManager::soundEnabled);
-    SceneManager::StopAudio();
+    SceneManager::soundEnabled = false;
     backend.RunFrames(10);  // 0.35 s after the second switch
     EXPECT_FALSE(SceneManager::soundEnabled);
     backend.RunFrames(10);
+    EXPECT_TRUE(SceneManager::soundEnabled);
+}
+
+TEST_F(SceneManagerTest, AdvertsStopAndResumeEntitySoundsAndARoomSwitchMeanwhileKeepsThemOff) {
+    Open(2);
+    backend.RunSeconds(1.0f);
+    SceneManager::StopAudio();
+    SceneManager::ResumeAudio();
+    EXPECT_TRUE(SceneManager::soundEnabled);
+    SceneManager::StopAudio();
+    SceneManager::SetScene(rooms[1]);
+    backend.RunSeconds(1.0f);
+    EXPECT_FALSE(SceneManager::soundEnabled);
+    SceneManager::ResumeAudio();
+    EXPECT_TRUE(SceneManager::soundEnabled);
+    SceneManager::SetScene(rooms[0]);
+    backend.RunSeconds(1.0f);
     EXPECT_TRUE(SceneManager::soundEnabled);
 }
 
