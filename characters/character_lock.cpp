@@ -18,7 +18,8 @@ void CharacterLock::TryRemoveLock() {
     ++unlockRequests;
     if (!locked) return;
     engine::Node* node = GetNode();
-    GetCore().GetLog().Warning("Unlocking " + node->Name() + " needs the parental gate and an advert, which are not there yet; it stays locked",
+    GetCore().GetLog().Warning("Unlocking " + node->Name() +
+                                   " needs the parental gate and an advert, which are not there yet; it stays locked",
                                node->Name(), node->GetInstanceID());
 }
 
