@@ -12,6 +12,7 @@
 #include "characters/register_characters.h"
 #include "framework/register_framework.h"
 #include "framework/systems/interactive_system.h"
+#include "game_flow/register_game_flow.h"
 #include "platform/engine/content_check.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_components.h"
@@ -163,6 +164,7 @@ void RegisterComponents() {
     Core::RegisterFrameworkComponents();
     World::RegisterWorldComponents();
     Characters::RegisterCharacterComponents();
+    GameFlow::RegisterGameFlowComponents();
     ToviPlugin::RegisterPluginComponents();
     ToviPlugin::RegisterConsentComponents();
     native_plugin::RegisterToviPlugin();

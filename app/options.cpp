@@ -23,7 +23,7 @@ const char* const USAGE =
     "  --help             show this text\n"
     "  --content DIR      the content folder with the documents (default: the source tree's)\n"
     "  --assets DIR       the folder with the built pictures and sounds (default: the build's)\n"
-    "  --screen PATH      the screen document to load (default: Scenes/FrontOffice)\n"
+    "  --screen PATH      the screen document to load (default: Scenes/MainScene)\n"
     "  --quiet            leave out the development log's debug lines\n"
     "  --prefs FILE       the preference file (default: the player's own in a window,\n"
     "                     none headless)\n"

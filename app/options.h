@@ -19,7 +19,7 @@ struct Options {
     bool quiet = false;
     std::filesystem::path content = DefaultContentDir();
     std::filesystem::path assets = DefaultAssetsDir();
-    std::string screen = "Scenes/FrontOffice";
+    std::string screen = "Scenes/MainScene";
     /// True when --screen was given: a replay's own screen then does not replace it.
     bool screenGiven = false;
     int frames = 120;

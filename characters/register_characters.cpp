@@ -1,5 +1,6 @@
 #include "characters/register_characters.h"
 
+#include "characters/character_lock.h"
 #include "characters/i_e_eyes.h"
 #include "characters/i_e_hand.h"
 #include "characters/i_e_head.h"
@@ -21,6 +22,7 @@ void RegisterCharacterComponents() {
     registry.RegisterComponent<IEMouth>("IEMouth");
     registry.RegisterComponent<IEHead>("IEHead");
     registry.RegisterComponent<IEEyes>("IEEyes");
+    registry.RegisterComponent<CharacterLock>("CharacterLock");
 }
 
 }  // namespace Characters

@@ -1,11 +1,13 @@
 #include "world/register_world.h"
 
+#include "platform/engine/core/operation_registry.h"
 #include "platform/engine/core/type_registry.h"
 #include "world/chairs/i_o_chair.h"
 #include "world/ground/i_e_counter_standing_surface.h"
 #include "world/ground/i_e_ground.h"
 #include "world/ground/i_e_ground_surface.h"
 #include "world/ground/i_e_main_ground.h"
+#include "world/palette/i_e_palette.h"
 #include "world/props/i_o_dustbin.h"
 #include "world/props/i_o_dustbin_top.h"
 #include "world/props/i_o_eatable.h"
@@ -13,6 +15,8 @@
 #include "world/props/i_o_hat.h"
 #include "world/props/i_o_simple.h"
 #include "world/props/i_o_spectacle.h"
+#include "world/room_switch/i_e_doorway.h"
+#include "world/room_switch/i_o_scene_switch.h"
 #include "world/tap/i_o_door.h"
 #include "world/tap/i_o_simple_tap.h"
 #include "world/walls/i_e_wall.h"
@@ -34,6 +38,13 @@ void RegisterWorldComponents() {
     registry.RegisterComponent<Core::Enitites::IOEatable>("IOEatable");
     registry.RegisterComponent<Core::Enitites::IOHat>("IOHat");
     registry.RegisterComponent<Core::Enitites::IOSpectacle>("IOSpectacle");
+
+    registry.RegisterComponent<Core::Enitites::IEPalette>("IEPalette");
+    registry.RegisterComponent<Core::Enitites::IOSceneSwitch>("IOSceneSwitch");
+    registry.RegisterComponent<Core::Enitites::IEDoorway>("IEDoorway");
+    auto& operations = engine::OperationRegistry::Instance();
+    operations.Register<Core::Enitites::IEPalette>("TogglePalette", &Core::Enitites::IEPalette::OnToggleButton);
+    operations.Register<Core::Enitites::IOSceneSwitch>("Switch", &Core::Enitites::IOSceneSwitch::Switch);
 
     // Tap-cycled things: lamps, blinds, doors. Qualified names, as other layers bring
     // classes of their own by these short names.

@@ -36,9 +36,12 @@ void IOScrollingObject::Init() {
         own->SetOffset(roomBox->Offset());
         own->SetSize(roomBox->Size());
     }
+    // The limits are camera positions, which are local to the room's node; the box's
+    // bounds are world ones, so a room placed away from the origin is measured from it.
     float halfView = room->cameraSize.x * 0.5f;
-    leftLimit = Left() + halfView;
-    rightLimit = Right() - halfView;
+    float roomX = room->GetNode()->Position().x;
+    leftLimit = Left() - roomX + halfView;
+    rightLimit = Right() - roomX - halfView;
     if (leftLimit > rightLimit) {
         // A room narrower than the view cannot scroll: the camera stays on its centre.
         float centre = (leftLimit + rightLimit) * 0.5f;

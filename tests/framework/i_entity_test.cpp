@@ -5,6 +5,13 @@
 #include "platform/engine/device/resources.h"
 #include "tests/framework/room_fixture.h"
 
+namespace Core {
+/// The framework's tests set the sound switch without the scene manager that owns it.
+struct SoundSwitchForTests {
+    static void Set(bool on) { SoundSwitch::enabled = on; }
+};
+}  // namespace Core
+
 namespace {
 
 using framework_testing::ProbeEntity;
@@ -12,7 +19,7 @@ using framework_testing::RoomFixture;
 
 class IEntityTest : public ::testing::Test, public RoomFixture {
 protected:
-    void TearDown() override { Core::SoundSwitch::SetEnabled(true); }
+    void TearDown() override { Core::SoundSwitchForTests::Set(true); }
 };
 
 TEST_F(IEntityTest, CreationPutsTheNodeOnLayer8WithAnAudioSourceAndJoinsTheRoom) {
@@ -174,7 +181,7 @@ TEST_F(PlaySoundTest, AFinishedClipPlaysAgainUnforced) {
 }
 
 TEST_F(PlaySoundTest, SoundSwitchOffPlaysNothingAndKeepsTheClip) {
-    Core::SoundSwitch::SetEnabled(false);
+    Core::SoundSwitchForTests::Set(false);
     entity->PlaySound("Audio/a", true);
     EXPECT_FALSE(Source().IsPlaying());
     EXPECT_EQ(entity->AudioSourceClip(), "");

@@ -1,0 +1,152 @@
+// The cost of the play screen: the real MainScene from content/, five rooms loaded and the
+// front office current, the palette of nine monsters in it.
+//
+// - DragCharacter: a monster pulled out of the shown palette is swept back and forth across
+//   the front office by one finger, moving every frame (it follows, swings its arms,
+//   searches for a place to land; the room scrolls near the edges). Logic frame only: the
+//   pointer queued, then Engine::Step.
+// - Idle: nothing touches the room; argument 0 with the four other rooms loaded and
+//   inactive, 1 with them destroyed, so the two medians show what inactive rooms cost.
+// - RoomSwitch: one SetScene between the front office and the jail (argument 0; the logic
+//   frame after it runs untimed), or that and the next logic frame (argument 1). Each
+//   room has woken once before timing starts, so its authored props are at rest.
+// Results are the medians of repetitions, in milliseconds.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "app/app.h"
+#include "framework/entities/i_object.h"
+#include "framework/systems/interactive_system.h"
+#include "game_flow/scene_manager.h"
+#include "platform/engine/content_check.h"
+#include "platform/engine/core/camera.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/core/scene.h"
+#include "platform/engine/data/screen_loader.h"
+#include "platform/engine/device/resources.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/physics/box_collider.h"
+#include "platform/headless/headless_backend.h"
+#include "world/palette/i_e_palette.h"
+
+namespace {
+
+class BenchPlayScreen {
+public:
+    engine::Engine engine;
+    headless::HeadlessBackend backend{engine, 1.0f / 60.0f};
+    Core::SceneManager* manager = nullptr;
+    Core::Enitites::IEPalette* palette = nullptr;
+
+    bool Load() {
+        engine.SetScreenSize({1920, 1080});
+        app::RegisterComponents();
+        engine::AddDocumentRoots(engine.GetResources(), MPS_CONTENT_DIR);
+        engine.GetResources().AddRoot(MPS_BUILD_CONTENT_DIR);
+        engine.Screens().SetBuildList({"Scenes/MainScene"});
+        if (!engine.Screens().LoadScreen(0)) return false;
+        engine::Node* node = engine.ActiveScene().FindRoot("Scene Manager");
+        manager = node ? node->GetComponent<Core::SceneManager>() : nullptr;
+        if (!manager) return false;
+        backend.RunSeconds(1.0f);
+        palette = manager->palette.Get();
+        return palette && palette->List().size() == 9;
+    }
+    Core::Systems::InteractiveSystem* Room(const char* name) {
+        engine::Node* node = engine.ActiveScene().FindRoot(name);
+        return node ? node->GetComponent<Core::Systems::InteractiveSystem>() : nullptr;
+    }
+    Core::Systems::InteractiveSystem* Current() const { return manager->currentISystem.Get(); }
+    engine::Vector2 Screen(engine::Vector2 world) const {
+        return Current()->Camera()->WorldToScreenPoint({world.x, world.y, 0.0f}).XY();
+    }
+    void LogicFrame() {
+        const float step = backend.Step();
+        engine.SetRealtime(engine.Time().time + step);
+        engine.Step(step);
+    }
+};
+
+void DragCharacter(benchmark::State& state) {
+    BenchPlayScreen bench;
+    if (!bench.Load()) {
+        state.SkipWithError("the play screen did not load with its nine monsters");
+        return;
+    }
+    bench.palette->TogglePalette(false);
+    bench.backend.RunSeconds(0.5f);
+    Core::Enitites::IObject* monster = bench.palette->List()[4].Get();
+    engine::Rect box = monster->TouchCollider()->Bounds();
+    engine::Vector2 finger = bench.Screen({(box.min.x + box.max.x) * 0.5f, box.min.y + 1.0f});
+    bench.backend.PointerDown(0, finger);
+    bench.backend.RunFrame();
+    for (int i = 0; i < 30; ++i) {
+        finger.y += 15.0f;
+        bench.backend.PointerMove(0, finger);
+        bench.backend.RunFrame();
+    }
+    if (!monster->IsSelected()) {
+        state.SkipWithError("the finger did not pull a monster out of the palette");
+        return;
+    }
+    float direction = 1.0f;
+    for (auto _ : state) {
+        finger.x += direction * 12.0f;
+        if (finger.x > 1900 || finger.x < 20) direction = -direction;
+        bench.backend.PointerMove(0, finger);
+        bench.LogicFrame();
+    }
+    state.counters["objects"] = static_cast<double>(bench.Current()->iObjects.size());
+}
+
+void Idle(benchmark::State& state) {
+    BenchPlayScreen bench;
+    if (!bench.Load()) {
+        state.SkipWithError("the play screen did not load with its nine monsters");
+        return;
+    }
+    if (state.range(0) != 0) {
+        for (const char* name : {"Jail", "Break Room", "Photo Room", "Garage"})
+            if (auto* room = bench.Room(name)) bench.engine.Destroy(room->GetNode());
+        bench.backend.RunFrame();
+    }
+    for (auto _ : state) bench.LogicFrame();
+    state.counters["objects"] = static_cast<double>(bench.Current()->iObjects.size());
+}
+
+void RoomSwitch(benchmark::State& state) {
+    BenchPlayScreen bench;
+    if (!bench.Load()) {
+        state.SkipWithError("the play screen did not load with its nine monsters");
+        return;
+    }
+    Core::Systems::InteractiveSystem* rooms[] = {bench.Room("Front Office"), bench.Room("Jail")};
+    if (!rooms[0] || !rooms[1]) {
+        state.SkipWithError("no front office or jail");
+        return;
+    }
+    for (int i = 0; i < 2; ++i) {
+        Core::SceneManager::SetScene(rooms[(i + 1) % 2]);
+        bench.backend.RunSeconds(1.0f);
+    }
+    const bool withFrame = state.range(0) != 0;
+    int next = 1;
+    for (auto _ : state) {
+        Core::SceneManager::SetScene(rooms[next]);
+        // The frame after runs either way, so that the switches' half-second mutes end as
+        // they do in play rather than piling up.
+        if (!withFrame) state.PauseTiming();
+        bench.LogicFrame();
+        if (!withFrame) state.ResumeTiming();
+        next = 1 - next;
+    }
+}
+
+}  // namespace
+
+BENCHMARK(DragCharacter)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(Idle)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(RoomSwitch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_MAIN();

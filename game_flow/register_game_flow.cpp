@@ -1,0 +1,14 @@
+#include "game_flow/register_game_flow.h"
+
+#include "game_flow/scene_manager.h"
+#include "platform/engine/core/type_registry.h"
+
+namespace GameFlow {
+
+void RegisterGameFlowComponents() {
+    auto& registry = engine::TypeRegistry::Instance();
+    registry.RegisterComponent<Core::SceneManager>("SceneManager");
+    registry.RegisterComponent<Core::DebugBehaviour>("DebugBehaviour");
+}
+
+}  // namespace GameFlow
