@@ -85,8 +85,7 @@ TEST_P(PaletteLayoutTest, SlotsAndLimitsFollowTheNumberOfCharacters) {
     Offer(c.count);
     Join();
     ASSERT_EQ(palette->List().size(), static_cast<size_t>(c.count));
-    if (!c.slots.empty())
-        for (size_t i = 0; i < c.slots.size(); ++i) EXPECT_NEAR(Entry(i)->LocalPosition().x, c.slots[i], 1e-4f) << i;
+    for (size_t i = 0; i < c.slots.size(); ++i) EXPECT_NEAR(Entry(i)->LocalPosition().x, c.slots[i], 1e-4f) << i;
     for (size_t i = 0; i < palette->List().size(); ++i) {
         EXPECT_FLOAT_EQ(Entry(i)->LocalPosition().y, 0.0f);
         EXPECT_NEAR(Entry(i)->LocalPosition().x, -c.hard + 1.5f + 3.0f * static_cast<float>(i), 1e-4f);
