@@ -13,6 +13,7 @@
 #include "framework/register_framework.h"
 #include "framework/systems/interactive_system.h"
 #include "game_flow/register_game_flow.h"
+#include "police_station/register_police_station.h"
 #include "platform/engine/content_check.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_components.h"
@@ -164,6 +165,7 @@ void RegisterComponents() {
     Core::RegisterFrameworkComponents();
     World::RegisterWorldComponents();
     Characters::RegisterCharacterComponents();
+    ZirevuVuririz::RegisterPoliceStationComponents();
     GameFlow::RegisterGameFlowComponents();
     ToviPlugin::RegisterPluginComponents();
     ToviPlugin::RegisterConsentComponents();
