@@ -36,16 +36,8 @@ void IOScrollingObject::Init() {
         own->SetOffset(roomBox->Offset());
         own->SetSize(roomBox->Size());
     }
-    float halfView = room->cameraSize.x * 0.5f;
-    leftLimit = Left() + halfView;
-    rightLimit = Right() - halfView;
-    if (leftLimit > rightLimit) {
-        // A room narrower than the view cannot scroll: the camera stays on its centre.
-        float centre = (leftLimit + rightLimit) * 0.5f;
-        leftLimit = rightLimit = centre;
-    }
-    leftLimitSoft = leftLimit;
-    rightLimitSoft = rightLimit;
+    engine::Camera* view = room->Camera();
+    SetLimits(view ? view->ViewSize().x : room->cameraSize.x);
 
     parallaxTransforms.clear();
     originalPositions.clear();
@@ -69,9 +61,29 @@ void IOScrollingObject::Init() {
 
 // --- frame ------------------------------------------------------------------------------
 
+void IOScrollingObject::SetLimits(float viewWidth) {
+    limitsViewWidth = viewWidth;
+    float halfView = viewWidth * 0.5f;
+    leftLimit = Left() + halfView;
+    rightLimit = Right() - halfView;
+    if (leftLimit > rightLimit) {
+        // A room narrower than the view cannot scroll: the camera stays on its centre.
+        float centre = (leftLimit + rightLimit) * 0.5f;
+        leftLimit = rightLimit = centre;
+    }
+    leftLimitSoft = leftLimit;
+    rightLimitSoft = rightLimit;
+}
+
 void IOScrollingObject::IUpdate() {
     InteractiveSystem* room = GetISystem();
     if (!room) return;
+    // The view is as wide as the window's shape makes it; a window made wider or narrower
+    // since Init moves the limits with it.
+    if (engine::Camera* camera = room->Camera()) {
+        const float viewWidth = camera->ViewSize().x;
+        if (viewWidth > 0.0f && viewWidth != limitsViewWidth) SetLimits(viewWidth);
+    }
     bool dragged = pointerId != EMPTY;
     if (!dragged) {
         AutoScrollUpdate();
