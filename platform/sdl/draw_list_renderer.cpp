@@ -77,8 +77,13 @@ void DrawListRenderer::DrawPicture(const engine::DrawItem& item, const engine::D
     if (item.rotation == 0.0f) {
         // Upright pictures start and end on whole pixels, each edge rounded on its own, so two
         // that share an edge share its pixel: a rounded width would leave a gap between tiles.
-        const float left = std::round(dst.x), top = std::round(dst.y);
-        dst = SDL_FRect{left, top, std::round(dst.x + dst.w) - left, std::round(dst.y + dst.h) - top};
+        // Each edge comes from `center -+ size / 2`, which the draw list makes the shared edge
+        // exactly; a left edge plus a width would round apart from the neighbour's.
+        const float left = std::round(box.x + (item.center.x - item.size.x * 0.5f) * box.scale);
+        const float right = std::round(box.x + (item.center.x + item.size.x * 0.5f) * box.scale);
+        const float top = std::round(box.y + (box.design.y - (item.center.y + item.size.y * 0.5f)) * box.scale);
+        const float bottom = std::round(box.y + (box.design.y - (item.center.y - item.size.y * 0.5f)) * box.scale);
+        dst = SDL_FRect{left, top, right - left, bottom - top};
     }
     if (item.texture < 0) {
         // A plain rectangle; SDL fills only upright ones, which is what the interface uses.
