@@ -198,9 +198,10 @@ void SdlBackend::FollowWindowSize() {
     SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH);
     SDL_GetWindowSize(window_, &w, &h);
     // A minimised window has no area; the screen keeps its last size meanwhile.
-    if (!config_.keepScreenSize && pixelsW > 0 && pixelsH > 0) {
+    if ((!config_.keepScreenSize || !screenTaken_) && pixelsW > 0 && pixelsH > 0) {
         const engine::Vector2 pixels{static_cast<float>(pixelsW), static_cast<float>(pixelsH)};
         if (pixels != engine_.ScreenSize()) engine_.SetScreenSize(pixels);
+        screenTaken_ = true;
     }
     inputBox_ = Letterbox::Fit({static_cast<float>(w), static_cast<float>(h)}, engine_.ScreenSize());
 }

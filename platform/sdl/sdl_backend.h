@@ -133,6 +133,9 @@ private:
     bool quit_ = false;
     /// The window's place and size the last time it was neither full screen nor minimised.
     DesktopRect windowed_;
+    /// The engine's screen has been given the window's size once (a kept screen is not
+    /// given it again).
+    bool screenTaken_ = false;
     /// Window units to the engine's screen, for the input of the events being pumped.
     Letterbox inputBox_;
     /// The window is away; the loop waits once the engine has taken the pause.
