@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Opens the game in a window on a virtual display (with a preference file of its own), drags the mug from the wall shelf to
-# the floor with the mouse as a person would, records the session, and replays the
-# recording headless twice: both replays must dump the same state, with the mug on the
+# Opens the game in a window on a virtual display (with a preference file of its own),
+# drags the mug from the wall shelf to the floor with the mouse as a person would,
+# records the session, and replays the recording headless twice: both replays must dump the same state, with the mug on the
 # floor as in the window. The window's place and size are kept in the preference file,
 # and a window opened again comes back at a size left there; a broken file gives the
 # default and is kept aside.
