@@ -126,6 +126,24 @@ TEST_F(WindowShape, ComesBackAsItWasLeftWhenTheDisplayHasRoomForIt) {
     EXPECT_EQ(backend->Placement(), *config.placement);
 }
 
+TEST_F(WindowShape, FullScreenFillsTheDisplayAndKeepsTheSizeToComeBackTo) {
+    WindowConfig config;
+    config.placement = WindowPlacement{{100, 50, 800, 450}, true, false};
+    config.maxFrames = 1;
+    Open(config);
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.sym = SDLK_F11;
+    SDL_PushEvent(&f11);
+    backend->Run();
+    backend->Run();
+    ASSERT_TRUE(SDL_GetWindowFlags(backend->Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_EQ(engine.ScreenSize(), (Vector2{1024, 768})) << "the whole display";
+    // Left full screen, it comes back full screen, and at this size when it leaves (the
+    // dummy driver itself does not give the old size back on leaving).
+    EXPECT_EQ(backend->Placement(), (WindowPlacement{{100, 50, 800, 450}, true, true}));
+}
+
 TEST_F(WindowShape, TheRoomFillsTheWindowAsItChangesShapeWithTheScrollLimitsFollowing) {
     WindowConfig config;
     config.windowSize = {1024, 768};
