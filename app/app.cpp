@@ -28,6 +28,7 @@
 #include "platform/native_plugin/tovi_plugin.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/window_placement.h"
 #include "services/consent/consent_dialog.h"
 #include "services/plugin/plugin_manager.h"
 #include "world/register_world.h"
@@ -101,17 +102,31 @@ int RunHeadless(engine::Engine& engine, const Options& options, const std::strin
     return 0;
 }
 
+bool LoadFirstScreen(engine::Engine& engine, const std::string& screen) {
+    engine.Screens().SetBuildList({screen});
+    if (engine.Screens().LoadScreen(0)) return true;
+    std::fprintf(stderr, "could not load the screen '%s'\n", screen.c_str());
+    return false;
+}
+
 int RunWindow(engine::Engine& engine, const Options& options, const std::string& screen) {
     sdl::WindowConfig config;
+    // The window comes back as it was left; a placement that no display has room for is
+    // not used.
+    config.placement = sdl::ReadWindowPlacement(engine.Prefs());
     config.fullscreen = options.fullscreen;
     config.maxFrames = options.framesGiven ? options.frames : 0;
     config.record = !options.record.empty();
+    config.keepScreenSize = config.record;
     std::string error;
     std::unique_ptr<sdl::SdlBackend> backend = sdl::SdlBackend::Open(engine, config, error);
     if (!backend) {
         std::fprintf(stderr, "police-station: %s\n", error.c_str());
         return 1;
     }
+    // Loaded once the window has given the engine its screen, so that the rooms are laid
+    // out for the window's shape from their first frame.
+    if (!LoadFirstScreen(engine, screen)) return 1;
     backend->Recording().screen = screen;
     backend->SetModalBoxes({native_plugin::HasPendingDialogs, native_plugin::PresentPendingDialogs,
                             native_plugin::DropPendingDialogs});
@@ -119,7 +134,10 @@ int RunWindow(engine::Engine& engine, const Options& options, const std::string&
     bool written = true;
     if (config.record) written = WriteText(options.record, engine::WriteInputRecording(backend->Recording()));
     if (!options.dumpState.empty()) written = WriteText(options.dumpState, DumpState(engine).dump(1) + "\n") && written;
-    if (!engine.Prefs().File().empty()) engine.Prefs().Save();
+    if (!engine.Prefs().File().empty()) {
+        sdl::WriteWindowPlacement(engine.Prefs(), backend->Placement());
+        engine.Prefs().Save();
+    }
     std::printf("played %d frames (%.2f s) of '%s' in a window\n", frames, engine.Time().time, screen.c_str());
     return written ? 0 : 1;
 }
@@ -148,12 +166,12 @@ int Play(const Options& options) {
     if (!prefs.empty()) engine.Prefs().Load(prefs);
     engine::AddDocumentRoots(engine.GetResources(), options.content);
     engine.GetResources().AddRoot(options.assets);
-    engine.Screens().SetBuildList({screen});
-    if (!engine.Screens().LoadScreen(0)) {
-        std::fprintf(stderr, "could not load the screen '%s'\n", screen.c_str());
-        return 1;
+    int code = 1;
+    if (!options.headless) {
+        code = RunWindow(engine, options, screen);
+    } else if (LoadFirstScreen(engine, screen)) {
+        code = RunHeadless(engine, options, screen, recording);
     }
-    int code = options.headless ? RunHeadless(engine, options, screen, recording) : RunWindow(engine, options, screen);
     engine.GetLog().RemoveSink(printer);  // the teardown's lines are not part of the run
     return code;
 }

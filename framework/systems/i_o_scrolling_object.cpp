@@ -36,19 +36,8 @@ void IOScrollingObject::Init() {
         own->SetOffset(roomBox->Offset());
         own->SetSize(roomBox->Size());
     }
-    // The limits are camera positions, which are local to the room's node; the box's
-    // bounds are world ones, so a room placed away from the origin is measured from it.
-    float halfView = room->cameraSize.x * 0.5f;
-    float roomX = room->GetNode()->Position().x;
-    leftLimit = Left() - roomX + halfView;
-    rightLimit = Right() - roomX - halfView;
-    if (leftLimit > rightLimit) {
-        // A room narrower than the view cannot scroll: the camera stays on its centre.
-        float centre = (leftLimit + rightLimit) * 0.5f;
-        leftLimit = rightLimit = centre;
-    }
-    leftLimitSoft = leftLimit;
-    rightLimitSoft = rightLimit;
+    engine::Camera* view = room->Camera();
+    SetLimits(view ? view->ViewSize().x : room->cameraSize.x);
 
     parallaxTransforms.clear();
     originalPositions.clear();
@@ -72,9 +61,32 @@ void IOScrollingObject::Init() {
 
 // --- frame ------------------------------------------------------------------------------
 
+void IOScrollingObject::SetLimits(float viewWidth) {
+    limitsViewWidth = viewWidth;
+    // The limits are camera positions, which are local to the room's node; the box's
+    // bounds are world ones, so a room placed away from the origin is measured from it.
+    const float halfView = viewWidth * 0.5f;
+    const float roomX = GetISystem() ? GetISystem()->GetNode()->Position().x : 0.0f;
+    leftLimit = Left() - roomX + halfView;
+    rightLimit = Right() - roomX - halfView;
+    if (leftLimit > rightLimit) {
+        // A room narrower than the view cannot scroll: the camera stays on its centre.
+        float centre = (leftLimit + rightLimit) * 0.5f;
+        leftLimit = rightLimit = centre;
+    }
+    leftLimitSoft = leftLimit;
+    rightLimitSoft = rightLimit;
+}
+
 void IOScrollingObject::IUpdate() {
     InteractiveSystem* room = GetISystem();
     if (!room) return;
+    // The view is as wide as the window's shape makes it; a window made wider or narrower
+    // since Init moves the limits with it.
+    if (engine::Camera* camera = room->Camera()) {
+        const float viewWidth = camera->ViewSize().x;
+        if (viewWidth > 0.0f && viewWidth != limitsViewWidth) SetLimits(viewWidth);
+    }
     bool dragged = pointerId != EMPTY;
     if (!dragged) {
         AutoScrollUpdate();

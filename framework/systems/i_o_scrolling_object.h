@@ -97,11 +97,16 @@ protected:
 
 private:
     IInputSystem* Input() const;
+    /// The camera x limits for a view this wide: the view shows the room from its left end
+    /// to its right end and no further; a view wider than the room stays on its centre.
+    void SetLimits(float viewWidth);
 
     float leftLimit = 0.0f;
     float rightLimit = 0.0f;
     float leftLimitSoft = 0.0f;
     float rightLimitSoft = 0.0f;
+    /// The view width the limits were set for.
+    float limitsViewWidth = 0.0f;
     std::vector<engine::Vector3> originalPositions;
     std::vector<engine::Ref<engine::Node>> parallaxTransforms;
 };

@@ -72,13 +72,18 @@ void DrawListRenderer::DrawPicture(const engine::DrawItem& item, const engine::D
     const engine::Color& c = item.color;
     SDL_Rect screen = WindowRect(box, engine::Rect::FromCenter(item.center, item.size));
     SDL_FRect dst{box.x + (item.center.x - item.size.x * 0.5f) * box.scale,
-                  box.y + (box.design.y - item.center.y - item.size.y * 0.5f) * box.scale, item.size.x * box.scale,
+                  box.y + (box.screen.y - item.center.y - item.size.y * 0.5f) * box.scale, item.size.x * box.scale,
                   item.size.y * box.scale};
     if (item.rotation == 0.0f) {
         // Upright pictures start and end on whole pixels, each edge rounded on its own, so two
         // that share an edge share its pixel: a rounded width would leave a gap between tiles.
-        const float left = std::round(dst.x), top = std::round(dst.y);
-        dst = SDL_FRect{left, top, std::round(dst.x + dst.w) - left, std::round(dst.y + dst.h) - top};
+        // Each edge comes from `center -+ size / 2`, which the draw list makes the shared edge
+        // exactly; a left edge plus a width would round apart from the neighbour's.
+        const float left = std::round(box.x + (item.center.x - item.size.x * 0.5f) * box.scale);
+        const float right = std::round(box.x + (item.center.x + item.size.x * 0.5f) * box.scale);
+        const float top = std::round(box.y + (box.screen.y - (item.center.y + item.size.y * 0.5f)) * box.scale);
+        const float bottom = std::round(box.y + (box.screen.y - (item.center.y - item.size.y * 0.5f)) * box.scale);
+        dst = SDL_FRect{left, top, right - left, bottom - top};
     }
     if (item.texture < 0) {
         // A plain rectangle; SDL fills only upright ones, which is what the interface uses.
@@ -112,7 +117,7 @@ void DrawListRenderer::DrawText(const engine::DrawItem& item, const engine::Draw
     };
     LayoutText(item, list, measure, placed_);
     const engine::Color& c = item.color;
-    const SDL_FPoint centre{box.x + item.center.x * box.scale, box.y + (box.design.y - item.center.y) * box.scale};
+    const SDL_FPoint centre{box.x + item.center.x * box.scale, box.y + (box.screen.y - item.center.y) * box.scale};
     // Without the alpha: a label fading in or out keeps its rendered letters.
     uint32_t colour = (uint32_t{Byte(c.r)} << 16) | (uint32_t{Byte(c.g)} << 8) | Byte(c.b);
     for (const PlacedText& piece : placed_) {
@@ -139,7 +144,7 @@ void DrawListRenderer::DrawText(const engine::DrawItem& item, const engine::Draw
         Label& label = it->second;
         label.lastFrame = frame_;
         SDL_SetTextureAlphaMod(label.texture, Byte(c.a));
-        SDL_FRect dst{box.x + piece.left * box.scale, box.y + (box.design.y - piece.top) * box.scale,
+        SDL_FRect dst{box.x + piece.left * box.scale, box.y + (box.screen.y - piece.top) * box.scale,
                       static_cast<float>(label.width), static_cast<float>(label.height)};
         // Every piece turns about the label's centre, so that its lines turn as one.
         SDL_FPoint pivot{centre.x - dst.x, centre.y - dst.y};

@@ -50,8 +50,8 @@ private:
 /// Draws the engine's draw list with an SDL renderer (a window's, or the software one on
 /// a surface for screenshots): each pass clipped to its rectangle, its items back to
 /// front; pictures with their source rectangle, tint, rotation and flips; plain
-/// rectangles; labels with SDL_ttf. Everything is scaled into the letterbox; the bars are
-/// black. SDL batches consecutive copies of one texture itself.
+/// rectangles; labels with SDL_ttf. Everything is scaled into the letterbox (the whole
+/// target when the list's screen is its size); any bars are black. SDL batches consecutive copies of one texture itself.
 ///
 /// Textures are loaded once per draw-list index through the engine's resource roots;
 /// fonts (one per pixel size) and rendered labels are kept while they are used each frame
@@ -64,7 +64,7 @@ public:
     DrawListRenderer(const DrawListRenderer&) = delete;
     DrawListRenderer& operator=(const DrawListRenderer&) = delete;
 
-    /// Draws the frame into the whole render target, `box` being the design screen's place
+    /// Draws the frame into the whole render target, `box` being the list's screen's place
     /// in it (in target pixels).
     void Draw(const engine::DrawList& list, const Letterbox& box);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/core/log.h"
@@ -42,15 +43,32 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(engine::Engine& engine, const Windo
         error = "no display to open a window on (only SDL's '" + name + "' video driver is available" + noDisplay;
         return nullptr;
     }
+    std::vector<DesktopRect> areas;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(i, &usable) != 0 && SDL_GetDisplayBounds(i, &usable) != 0) usable = SDL_Rect{};
+        areas.push_back({usable.x, usable.y, usable.w, usable.h});
+    }
+    std::optional<WindowPlacement> asked = config.placement;
+    if (config.windowSize.x > 0.0f && config.windowSize.y > 0.0f) {
+        WindowPlacement size;
+        size.rect = {0, 0, static_cast<int>(config.windowSize.x), static_cast<int>(config.windowSize.y)};
+        size.fullscreen = asked && asked->fullscreen;
+        asked = size;
+    }
+    const WindowPlacement placement = FitWindow(areas, asked);
     uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    backend->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        static_cast<int>(config.windowSize.x), static_cast<int>(config.windowSize.y),
-                                        flags);
+    if (config.fullscreen || placement.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int x = placement.hasPosition ? placement.rect.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = placement.hasPosition ? placement.rect.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    backend->window_ = SDL_CreateWindow(config.title.c_str(), x, y, placement.rect.width, placement.rect.height, flags);
     if (!backend->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    SDL_SetWindowMinimumSize(backend->window_, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
+    backend->windowed_ = placement.rect;
+    backend->NoteWindowedPlacement();
     backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!backend->renderer_) backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!backend->renderer_) {
@@ -63,13 +81,15 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(engine::Engine& engine, const Windo
     engine::FrameInput& input = *backend;
     engine::DrawSink& window = *backend;
     backend->frame_ = std::make_unique<engine::FrameRunner>(engine, input, *backend->audio_, window);
+    // The screen is the window's from the start, so that a screen loaded next lays its
+    // rooms out for it; a recording names it.
+    backend->FollowWindowSize();
+    backend->recording_.screenSize = engine.ScreenSize();
     return backend;
 }
 
 SdlBackend::SdlBackend(engine::Engine& engine, const WindowConfig& config)
-    : engine_(engine), config_(config) {
-    recording_.screenSize = engine.ScreenSize();
-}
+    : engine_(engine), config_(config) {}
 
 SdlBackend::~SdlBackend() {
     if (modalBoxes_.drop) modalBoxes_.drop();
@@ -147,22 +167,69 @@ int SdlBackend::Run() {
 }
 
 void SdlBackend::PollEvents() {
+    FollowWindowSize();
     SDL_Event event;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    engine::Vector2 windowSize{static_cast<float>(w), static_cast<float>(h)};
-    Letterbox box = Letterbox::Fit(windowSize, engine_.ScreenSize());
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
-        input_.Handle(event, box, windowSize, *this);
+        if (event.type == SDL_WINDOWEVENT) {
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                    exposed_ = true;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    // Pointers after this event are on the new screen.
+                    FollowWindowSize();
+                    NoteWindowedPlacement();
+                    break;
+                case SDL_WINDOWEVENT_MOVED:
+                    NoteWindowedPlacement();
+                    break;
+                default:
+                    break;
+            }
+        }
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        input_.Handle(event, inputBox_, {static_cast<float>(w), static_cast<float>(h)}, *this);
     }
 }
 
+void SdlBackend::FollowWindowSize() {
+    int pixelsW = 0, pixelsH = 0, w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH);
+    SDL_GetWindowSize(window_, &w, &h);
+    // A minimised window has no area; the screen keeps its last size meanwhile.
+    if ((!config_.keepScreenSize || !screenTaken_) && pixelsW > 0 && pixelsH > 0) {
+        const engine::Vector2 pixels{static_cast<float>(pixelsW), static_cast<float>(pixelsH)};
+        if (pixels != engine_.ScreenSize()) engine_.SetScreenSize(pixels);
+        screenTaken_ = true;
+    }
+    inputBox_ = Letterbox::Fit({static_cast<float>(w), static_cast<float>(h)}, engine_.ScreenSize());
+}
+
+void SdlBackend::NoteWindowedPlacement() {
+    const uint32_t flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED)) return;
+    DesktopRect rect;
+    SDL_GetWindowPosition(window_, &rect.x, &rect.y);
+    SDL_GetWindowSize(window_, &rect.width, &rect.height);
+    if (!rect.Empty()) windowed_ = rect;
+}
+
+WindowPlacement SdlBackend::Placement() const {
+    WindowPlacement placement;
+    placement.rect = windowed_;
+    placement.hasPosition = true;
+    placement.fullscreen = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    return placement;
+}
+
 void SdlBackend::Present(const engine::DrawList& list) {
-    // In the renderer's own pixels, which a high-density display has more of than window units.
+    // In the renderer's own pixels, which a high-density display has more of than window
+    // units. The screen is the window's drawable size, so the box is the whole window,
+    // unless the screen is kept for a recording.
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    Letterbox box = Letterbox::Fit({static_cast<float>(w), static_cast<float>(h)}, engine_.ScreenSize());
+    Letterbox box = Letterbox::Fit({static_cast<float>(w), static_cast<float>(h)}, list.screenSize);
     drawer_->Draw(list, box);
     SDL_RenderPresent(renderer_);
 }
@@ -181,9 +248,12 @@ void SdlBackend::LogFirstFrame() {
     SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
+    const engine::Vector2 screen = engine_.ScreenSize();
     engine_.GetLog().Info("first frame shown: a window of " + std::to_string(w) + " x " + std::to_string(h) +
                               " drawn at " + std::to_string(pixelsW) + " x " + std::to_string(pixelsH) +
-                              " pixels by SDL's '" + (info.name ? info.name : "?") + "' renderer",
+                              " pixels by SDL's '" + (info.name ? info.name : "?") + "' renderer, a screen of " +
+                              std::to_string(static_cast<int>(screen.x)) + " x " +
+                              std::to_string(static_cast<int>(screen.y)),
                           "Window");
 }
 

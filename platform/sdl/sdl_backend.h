@@ -1,8 +1,11 @@
 #pragma once
 
 // The desktop backend. What it implements:
-// - a resizable window, the design screen letterboxed into it, full screen on F11 or
-//   Alt+Enter, and on start when asked;
+// - a resizable window that opens at a size its display has room for (or as it was left:
+//   WindowPlacement), full screen on F11 or Alt+Enter, and on start when asked;
+// - the engine's screen is the window's drawable pixels, so the rooms and the interface
+//   fill a window of any shape; a recorded session keeps the screen it started with, and
+//   a window that changes shape then shows it letterboxed, so that its replay is exact;
 // - the frame loop at a target frame rate (frames begin a frame's length apart on
 //   average, on a display of any refresh rate, vsync or not), game time from the wall
 //   clock with long frames cut to one short frame; each frame is run by the engine's
@@ -21,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +36,7 @@
 #include "platform/sdl/draw_list_renderer.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/sdl/window_placement.h"
 
 namespace engine {
 class Engine;
@@ -42,9 +47,17 @@ namespace sdl {
 /// How the window opens and the loop runs.
 struct WindowConfig {
     std::string title = "Monster Police Station";
-    /// Window size in window units on opening.
-    engine::Vector2 windowSize{1280.0f, 720.0f};
+    /// Where the window was left last time, if known (ReadWindowPlacement); checked
+    /// against the displays before it is used (FitWindow).
+    std::optional<WindowPlacement> placement;
+    /// A size asked for in window units, used (when it fits the display) in place of a
+    /// stored placement; 0 x 0 asks for none.
+    engine::Vector2 windowSize{0.0f, 0.0f};
+    /// Open full screen, whatever the stored placement says.
     bool fullscreen = false;
+    /// The engine's screen keeps the size it had when the window opened, whatever the
+    /// window does later (a recorded session, so that its replay sees what the window saw).
+    bool keepScreenSize = false;
     int targetFrameRate = 60;
     /// Frames to run before quitting on its own; 0 runs until the window is closed.
     int maxFrames = 0;
@@ -80,6 +93,9 @@ public:
     void SetModalBoxes(ModalBoxes boxes) { modalBoxes_ = std::move(boxes); }
 
     SDL_Window* Window() const { return window_; }
+    /// Where the window is and how big it is out of full screen, and whether it is full
+    /// screen now: what to store for the next start (WriteWindowPlacement).
+    WindowPlacement Placement() const;
     SDL_Renderer* Renderer() const { return renderer_; }
     /// The input given to the engine so far, with the screen it started on.
     engine::InputRecording& Recording() { return recording_; }
@@ -92,7 +108,11 @@ private:
     void Present(const engine::DrawList& list);
     /// Says, once the first frame is on screen and the game takes input, how it is drawn.
     void LogFirstFrame();
-    Letterbox WindowBox() const;
+    /// Gives the engine the window's drawable size as its screen (unless the screen is
+    /// kept), and the box that maps window units to it.
+    void FollowWindowSize();
+    /// Notes the window's position and size while it is neither full screen nor minimised.
+    void NoteWindowedPlacement();
 
     // InputSink
     void Pointer(const engine::PointerEvent& event) override;
@@ -111,6 +131,13 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool quit_ = false;
+    /// The window's place and size the last time it was neither full screen nor minimised.
+    DesktopRect windowed_;
+    /// The engine's screen has been given the window's size once (a kept screen is not
+    /// given it again).
+    bool screenTaken_ = false;
+    /// Window units to the engine's screen, for the input of the events being pumped.
+    Letterbox inputBox_;
     /// The window is away; the loop waits once the engine has taken the pause.
     bool paused_ = false;
     /// Part of the window must be drawn again (it was uncovered).

@@ -32,7 +32,7 @@ public:
 /// - losing focus, minimising and going to the background pause; the way back resumes;
 ///   a repeated pause or resume is not passed on;
 /// - closing the window quits.
-/// Positions go out as design-screen pixels, origin bottom left, y up.
+/// Positions go out as pixels of the engine's screen, origin bottom left, y up.
 class InputTranslator {
 public:
     static constexpr int MOUSE_POINTER_ID = -1;

@@ -58,6 +58,31 @@ TEST_F(CameraTest, ScreenAndWorldAtFullHdAndHd) {
     }
 }
 
+TEST_F(CameraTest, TheViewWidthFollowsTheScreensShapeAndItsHeightStays) {
+    // Half the view's width is orthographicSize x width / height: the screen's corners are
+    // the view's corners on a tablet, a wide screen, a phone and a screen taller than wide.
+    struct Shape {
+        Vector2 screen;
+        float halfWidth;
+    };
+    const Shape shapes[] = {
+        {{1024, 768}, 5.0f * 4.0f / 3.0f},
+        {{1280, 720}, 5.0f * 16.0f / 9.0f},
+        {{1560, 720}, 5.0f * 19.5f / 9.0f},
+        {{720, 1560}, 5.0f * 9.0f / 19.5f},
+    };
+    Camera* camera = MakeCamera({3, 1, -50});
+    for (const Shape& shape : shapes) {
+        engine.SetScreenSize(shape.screen);
+        EXPECT_NEAR(camera->ViewSize().x, 2.0f * shape.halfWidth, 1e-4f) << shape.screen.x << " x " << shape.screen.y;
+        EXPECT_FLOAT_EQ(camera->ViewSize().y, 10.0f);
+        ExpectNear(camera->ScreenToWorldPoint({0, 0, 50}), {3 - shape.halfWidth, -4, 0}, 1e-4f);
+        ExpectNear(camera->ScreenToWorldPoint({shape.screen.x, shape.screen.y, 50}), {3 + shape.halfWidth, 6, 0}, 1e-4f);
+        const Vector3 world{3.7f, -2.2f, 0.0f};
+        ExpectNear(camera->ScreenToWorldPoint(camera->WorldToScreenPoint(world)), world, 1e-4f);
+    }
+}
+
 TEST_F(CameraTest, ConversionsFollowTheCameraNode) {
     Camera* camera = MakeCamera({10, 2, -50});
     ExpectNear(camera->ScreenToWorldPoint({960, 540, 0}), {10, 2, -50});

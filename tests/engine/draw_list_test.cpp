@@ -336,6 +336,35 @@ TEST_F(DrawListTest, TheCamerasPlaceAndTurnIsTakenOff) {
     EXPECT_NEAR(std::remainder(list.items[0].rotation + 90, 360.0f), 0.0f, 1e-3f);
 }
 
+TEST_F(DrawListTest, PicturesSideBySideShareTheirEdgeToTheLastBitWhereverTheCameraIs) {
+    // Cards a unit wide standing a unit apart, one row under a moved and scaled parent, as
+    // tiles of a room do.
+    Node* row = engine.CreateNode("row");
+    row->SetPosition({-0.35f, 0.2f, 0});
+    row->SetLocalScale({1.5f, 1.5f, 1});
+    std::vector<SpriteRenderer*> cards;
+    for (int i = 0; i < 4; ++i) {
+        cards.push_back(Sprite("card", {}, 0, row));
+        cards.back()->GetNode()->SetLocalPosition({static_cast<float>(i) - 2.0f, 0, 0});
+    }
+    for (int i = 0; i < 4; ++i) cards.push_back(Sprite("card", {static_cast<float>(i) - 2.0f, -3.5f, 0}));
+    for (int step = 0; step < 500; ++step) {
+        camera->GetNode()->SetPosition({static_cast<float>(step) * 0.0037f - 0.9f, 0.0013f * static_cast<float>(step), -50});
+        engine.SetScreenSize(step % 2 ? Vector2{1280, 720} : Vector2{1024, 768});
+        const DrawList& list = builder.Build();
+        for (size_t i = 0; i + 1 < cards.size(); ++i) {
+            if (i == 3) continue;  // the end of the first row
+            const DrawItem* left = ItemOf(list, cards[i]);
+            const DrawItem* right = ItemOf(list, cards[i + 1]);
+            ASSERT_TRUE(left && right);
+            // What a renderer works each edge out from, as it would.
+            EXPECT_EQ(left->center.x + left->size.x * 0.5f, right->center.x - right->size.x * 0.5f)
+                << "cards " << i << " and " << i + 1 << " at camera step " << step;
+            EXPECT_EQ(left->center.y + left->size.y * 0.5f, right->center.y + right->size.y * 0.5f);
+        }
+    }
+}
+
 TEST_F(DrawListTest, TheSourceRectangleCountsFromThePicturesTopLeftAndSizesTheSprite) {
     SpriteRenderer* sprite = Sprite("card", {0, 0, 0});
     sprite->sourceRect = {{10, 20}, {60, 120}};  // 50 x 100 pixels, 20 up from the bottom

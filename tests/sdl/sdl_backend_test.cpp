@@ -166,12 +166,14 @@ TEST_F(SdlBackendTest, TheWindowsInputGoesToTheNextFrameAndIsRecordedAtItsStart)
     EXPECT_EQ(inputs[1].kind, Kind::Pointer);
     EXPECT_EQ(inputs[1].pointer.type, engine::PointerEvent::Type::Down);
     EXPECT_EQ(inputs[1].pointer.pointerId, -1);
-    EXPECT_EQ(inputs[1].pointer.screenPosition, (engine::Vector2{960, 540}));
+    // The screen is the window's 320 x 180 pixels, y up.
+    EXPECT_EQ(backend->Recording().screenSize, (engine::Vector2{320, 180}));
+    EXPECT_EQ(inputs[1].pointer.screenPosition, (engine::Vector2{160, 90}));
     EXPECT_EQ(inputs[1].time, 0.0);
     EXPECT_EQ(inputs[2].kind, Kind::BackKey);
     EXPECT_EQ(inputs[2].time, times[1]);
     EXPECT_EQ(inputs[3].pointer.type, engine::PointerEvent::Type::Up);
-    EXPECT_EQ(inputs[3].pointer.screenPosition, (engine::Vector2{480, 810}));
+    EXPECT_EQ(inputs[3].pointer.screenPosition, (engine::Vector2{80, 135}));
     EXPECT_EQ(inputs[3].time, times[1]);
 }
 

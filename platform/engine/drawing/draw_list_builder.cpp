@@ -269,7 +269,9 @@ void DrawListBuilder::EmitSprite(const SortEntry& entry, int32_t order, const Af
     if (shape.local.min == shape.local.max) return;
     DrawItem item;
     item.kind = DrawKind::Sprite;
-    if (!PlaceQuad(item, shape.local, worldToScreen * sprite.GetNode()->WorldAffine(), view)) return;
+    const Affine2& toWorld = sprite.GetNode()->WorldAffine();
+    if (!PlaceQuad(item, shape.local, worldToScreen * toWorld, view)) return;
+    ShareEdges(item, shape.local, worldToScreen, toWorld);
     item.flipX = item.flipX != sprite.flipX;
     item.flipY = sprite.flipY;
     // The index this sprite had last time, while its path is the same.
@@ -321,6 +323,35 @@ bool DrawListBuilder::PlaceQuad(DrawItem& item, const Rect& rect, const Affine2&
     return true;
 }
 
+namespace {
+
+// Screen coordinates on a grid of 1/1024 pixel (so a size moves by less than a thousandth
+// of a pixel). Below 2^13 pixels every grid value, the sum or difference of two and their
+// halves are exact floats; farther out the value is left as it is.
+float OnEdgeGrid(float pixels) {
+    constexpr float GRID = 1024.0f, LIMIT = 8192.0f;
+    return std::fabs(pixels) < LIMIT ? std::round(pixels * GRID) / GRID : pixels;
+}
+
+}  // namespace
+
+void DrawListBuilder::ShareEdges(DrawItem& item, const Rect& rect, const Affine2& outer, const Affine2& inner) {
+    // Only quads drawn upright: a turn is never snapped to pixels, and a mirror about x
+    // comes out as a half turn.
+    if (item.rotation != 0.0f || inner.b != 0.0f || inner.c != 0.0f || outer.b != 0.0f || outer.c != 0.0f) return;
+    // The same edge of two neighbours is the same number in the inner map's space (a tile
+    // at x -18 ends where one at -12 starts, at -15); each step maps it alike for both.
+    const float x0 = OnEdgeGrid(outer.a * (inner.a * rect.min.x + inner.tx) + outer.tx);
+    const float x1 = OnEdgeGrid(outer.a * (inner.a * rect.max.x + inner.tx) + outer.tx);
+    const float y0 = OnEdgeGrid(outer.d * (inner.d * rect.min.y + inner.ty) + outer.ty);
+    const float y1 = OnEdgeGrid(outer.d * (inner.d * rect.max.y + inner.ty) + outer.ty);
+    const float left = std::fmin(x0, x1), right = std::fmax(x0, x1);
+    const float bottom = std::fmin(y0, y1), top = std::fmax(y0, y1);
+    if (!(right > left) || !(top > bottom)) return;
+    item.center = {(left + right) * 0.5f, (bottom + top) * 0.5f};
+    item.size = {right - left, top - bottom};
+}
+
 // --- user interface -----------------------------------------------------------------------
 
 void DrawListBuilder::EmitCanvas(const Canvas& canvas, const Affine2& toScreen, const Rect& view) {
@@ -349,7 +380,9 @@ void DrawListBuilder::EmitGraphic(const UiPlacement& placed, const Canvas& canva
             item.source = {{0.0f, 0.0f}, pixels};
             if (image->preserveAspect) rect = FitAspect(rect, pixels);
         }
-        if (PlaceQuad(item, rect, map, view)) list_.items.push_back(item);
+        if (!PlaceQuad(item, rect, map, view)) return;
+        ShareEdges(item, rect, toScreen, placed.toCanvas);
+        list_.items.push_back(item);
     } else if (const auto* raw = dynamic_cast<const RawImage*>(placed.graphic)) {
         if (raw->texture.empty()) return;
         const TextureInfo* texture = resources.LoadTexture(raw->texture);

@@ -105,6 +105,11 @@ private:
     /// Fills the quad of `item` from a rectangle in a space mapped to the screen by `toScreen`.
     /// False when it misses `view` or has no area.
     static bool PlaceQuad(DrawItem& item, const Rect& rect, const Affine2& toScreen, const Rect& view);
+    /// For a quad that `inner` then `outer` keep upright: sets its centre and size from its
+    /// edges mapped one space at a time and put on a 1/1024 pixel grid, so that two pictures
+    /// sharing an edge in `inner`'s target space (wall tiles side by side) get the same
+    /// screen edge to the last bit, and `center -+ size / 2` gives it back exactly.
+    static void ShareEdges(DrawItem& item, const Rect& rect, const Affine2& outer, const Affine2& inner);
     int32_t TextureIndex(const std::string& path);
     int32_t FontIndex(const std::string& path);
 
