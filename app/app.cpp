@@ -27,6 +27,7 @@
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_backend.h"
 #include "services/consent/consent_dialog.h"
+#include "services/cross_promotion/more_apps_video.h"
 #include "services/plugin/plugin_manager.h"
 #include "world/register_world.h"
 
@@ -165,6 +166,7 @@ void RegisterComponents() {
     Characters::RegisterCharacterComponents();
     ToviPlugin::RegisterPluginComponents();
     ToviPlugin::RegisterConsentComponents();
+    ToviPlugin::RegisterMoreAppsVideoComponents();
     native_plugin::RegisterToviPlugin();
 }
 

@@ -83,12 +83,6 @@ engine::Task MoreAppsVideo::DownloadXML() {
         engine.GetLog().Warning("The video list did not download: " + request->Error(), CONTEXT, GetInstanceID());
         co_return;
     }
-    if (request->Status() != 200) {
-        engine.GetLog().Warning("The video list did not download: the server answered " +
-                                    std::to_string(request->Status()),
-                                CONTEXT, GetInstanceID());
-        co_return;
-    }
     GetContents(request->Text());
     Prepare();
 }
@@ -125,11 +119,8 @@ void MoreAppsVideo::Prepare() {
 engine::Task MoreAppsVideo::DownloadVideo(std::shared_ptr<engine::WebRequest> request) {
     co_await engine::WaitUntil{[request] { return request->Done(); }};
     engine::Log& log = GetEngine().GetLog();
-    if (!request->Error().empty() || request->Status() != 200) {
-        log.Warning("The promoted app's video did not download: " +
-                        (request->Error().empty() ? "the server answered " + std::to_string(request->Status())
-                                                  : request->Error()),
-                    CONTEXT, GetInstanceID());
+    if (!request->Error().empty()) {
+        log.Warning("The promoted app's video did not download: " + request->Error(), CONTEXT, GetInstanceID());
         co_return;
     }
     engine::VideoPlayer* screen = Screen();
