@@ -25,6 +25,13 @@ namespace {
 
 constexpr const char* CONTEXT = "MoreAppsVideo";
 
+/// Waits until the request is done. The task's own local keeps the request alive; the
+/// condition holds a plain pointer, since gcc 12 destroys a lambda made inside a co_await
+/// expression twice, and a copy of the shared pointer in it would let the request go early.
+engine::WaitUntil Finished(const engine::WebRequest& request) {
+    return engine::WaitUntil{[r = &request] { return r->Done(); }};
+}
+
 }  // namespace
 
 MoreAppsVideo::MoreAppsVideo(engine::Node& node) : Component(node) {}
@@ -61,24 +68,27 @@ void MoreAppsVideo::Update() {
     if (!screen || !screen->IsPrepared()) return;
     engine::Node* panel = GetNode();
     for (size_t i = 0; i < panel->ChildCount(); ++i) panel->Child(i)->SetActive(true);
+    // The player shows its picture under the key before the image asks for it.
+    screen->SetTargetTexture(vidTexture);
     if (engine::RawImage* image = ImageObj()) {
         image->color = engine::Color::White();
         image->texture = vidTexture;
     }
-    screen->targetTexture = vidTexture;
     screen->Play();
     isPlaying = true;
 }
 
 engine::Task MoreAppsVideo::DownloadXML() {
     engine::Engine& engine = GetEngine();
+    // The plugin loads the settings the list's address is one of.
+    PluginManager::Instance(engine);
     const std::string address = listAddress.empty() ? ToviPluginConfig::Current().VIDEO_XML_URL : listAddress;
     if (address.empty()) {
         engine.GetLog().Warning("No video list to download: VIDEO_XML_URL is not set", CONTEXT, GetInstanceID());
         co_return;
     }
     std::shared_ptr<engine::WebRequest> request = engine.Web().Get(address);
-    co_await engine::WaitUntil{[request] { return request->Done(); }};
+    co_await Finished(*request);
     if (!request->Error().empty()) {
         engine.GetLog().Warning("The video list did not download: " + request->Error(), CONTEXT, GetInstanceID());
         co_return;
@@ -117,7 +127,7 @@ void MoreAppsVideo::Prepare() {
 }
 
 engine::Task MoreAppsVideo::DownloadVideo(std::shared_ptr<engine::WebRequest> request) {
-    co_await engine::WaitUntil{[request] { return request->Done(); }};
+    co_await Finished(*request);
     engine::Log& log = GetEngine().GetLog();
     if (!request->Error().empty()) {
         log.Warning("The promoted app's video did not download: " + request->Error(), CONTEXT, GetInstanceID());

@@ -240,6 +240,11 @@ void VideoPlayer::Fields(FieldVisitor& visitor) {
     visitor.Field("isLooping", isLooping);
 }
 
+void VideoPlayer::SetTargetTexture(std::string key) {
+    targetTexture = std::move(key);
+    Publish();
+}
+
 void VideoPlayer::SetSourceFile(std::filesystem::path file) {
     Close();
     sourceFile_ = std::move(file);
@@ -296,7 +301,7 @@ bool VideoPlayer::Prepare() {
     }
     auto decoder = std::make_unique<Decoder>();
     ByteSource& source = decoder->source;
-    const std::string name = sourceIsFile_ ? QuoteForLog(sourceFile_.string(), MAX_QUOTED_PATH_CHARS) : "the video bytes";
+    const std::string name = sourceIsFile_ ? QuoteForLog(sourceFile_.string(), MAX_QUOTED_PATH_CHARS) : "the video in memory";
     if (sourceIsFile_) {
         source.file = std::fopen(sourceFile_.c_str(), "rb");
         if (!source.file) {

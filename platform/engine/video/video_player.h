@@ -55,10 +55,13 @@ public:
 
     // --- authored fields ------------------------------------------------------------
     /// The texture key the frames are shown under ("targetTexture"); empty: shown nowhere.
-    /// Changing it takes effect at the next Update.
+    /// Changing the field takes effect at the next Update, SetTargetTexture at once.
     std::string targetTexture;
     /// Starts again from the first frame at the end ("isLooping").
     bool isLooping = true;
+
+    /// Shows the frames under `key` from now on, and no longer under the old key.
+    void SetTargetTexture(std::string key);
 
     // --- source ---------------------------------------------------------------------
     /// Plays a local file. Forgets what was opened.
