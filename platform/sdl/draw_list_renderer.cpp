@@ -175,7 +175,9 @@ SDL_Texture* DrawListRenderer::Texture(const engine::DrawList& list, int32_t ind
     LoadedTexture& loaded = textures_[index];
     const std::string& path = list.textures[index];
     if (std::shared_ptr<const engine::LivePicture> live = resources_.FindLivePicture(path)) {
-        return live_.Texture(path, *live, frame_);
+        SDL_Texture* texture = live_.Texture(path, *live, frame_);
+        if (!texture) WarnOnce("cannot draw the live picture '" + path + "': " + SDL_GetError());
+        return texture;
     }
     if (loaded.tried && loaded.path == path) return loaded.texture;
     if (loaded.texture) SDL_DestroyTexture(loaded.texture);
