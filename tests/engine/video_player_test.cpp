@@ -36,7 +36,8 @@ std::vector<uint8_t> Y4m(int width, int height, int frames) {
     const std::string header =
         "YUV4MPEG2 W" + std::to_string(width) + " H" + std::to_string(height) + " F10:1 Ip A1:1 C420jpeg\n";
     std::vector<uint8_t> bytes(header.begin(), header.end());
-    const size_t frameBytes = static_cast<size_t>(width) * height * 3 / 2;
+    const size_t chroma = static_cast<size_t>((width + 1) / 2) * static_cast<size_t>((height + 1) / 2);
+    const size_t frameBytes = static_cast<size_t>(width) * height + 2 * chroma;
     for (int i = 0; i < frames; ++i) {
         const std::string mark = "FRAME\n";
         bytes.insert(bytes.end(), mark.begin(), mark.end());
@@ -302,11 +303,22 @@ TEST_F(VideoPlayerTest, AHeaderClaimingAHugePictureIsRefusedBeforeDecoding) {
     EXPECT_EQ(log.CountLevel(LogLevel::Warning), 0u);
 }
 
-TEST_F(VideoPlayerTest, SizesAboveTheLimitAreRefusedOnEitherSide) {
-    for (auto [w, h, ok] : {std::tuple{2048, 16, true}, std::tuple{2050, 16, false}, std::tuple{16, 2050, false}}) {
+// The narrow ones are there for the converter, which works in whole vectors: under the
+// address sanitizer a row written past its end is a finding.
+TEST_F(VideoPlayerTest, SizesUpToTheLimitPlayAndLargerOnesAreRefusedOnEitherSide) {
+    const std::tuple<int, int, bool> cases[] = {{2048, 16, true}, {2050, 16, false}, {16, 2050, false},
+                                                {1, 8, true},     {3, 2, true},      {2, 2048, true}};
+    for (auto [w, h, ok] : cases) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        player->SetSourceBytes(Y4m(w, h, 1));
-        EXPECT_EQ(player->Prepare(), ok);
+        player->SetSourceBytes(Y4m(w, h, 2));
+        ASSERT_EQ(player->Prepare(), ok);
+        if (!ok) continue;
+        EXPECT_EQ(player->Picture()->rgba.size(), static_cast<size_t>(w) * h * 4);
+        const Rgb grey = PixelAt(w - 1, h - 1);
+        EXPECT_NEAR(grey.g, 128, 4);
+        player->Play();
+        Frames(3);
+        EXPECT_EQ(player->LoopCount(), 1u);
     }
 }
 

@@ -125,6 +125,11 @@ struct VideoPlayer::Decoder {
     double lastTime = 0.0;
     int64_t framesThisLoop = 0;
     bool jumped = false;
+    // libswscale writes whole vectors at the ends of rows and past the last one, so it
+    // converts into rows of an aligned stride with room after them; the rows are then
+    // copied into the tightly packed picture.
+    std::vector<uint8_t> converted;
+    int convertedStride = 0;
 
     ~Decoder() {
         sws_freeContext(scaler);
@@ -200,6 +205,19 @@ struct VideoPlayer::Decoder {
         return startStamp + static_cast<int64_t>(std::floor(seconds / av_q2d(timeBase) + 0.5));
     }
 
+    /// Converts the frame in `shown` into the picture's pixels.
+    void Convert(LivePicture& picture) {
+        uint8_t* planes[4] = {converted.data(), nullptr, nullptr, nullptr};
+        const int strides[4] = {convertedStride, 0, 0, 0};
+        sws_scale(scaler, shown->data, shown->linesize, 0, picture.height, planes, strides);
+        const size_t row = static_cast<size_t>(picture.width) * 4;
+        for (int y = 0; y < picture.height; ++y) {
+            std::memcpy(picture.rgba.data() + row * static_cast<size_t>(y),
+                        converted.data() + static_cast<size_t>(convertedStride) * static_cast<size_t>(y), row);
+        }
+        ++picture.version;
+    }
+
     /// Back to the first frame. False when the source cannot seek.
     bool Rewind() {
         if (av_seek_frame(format, stream, startKnown ? startStamp : 0, AVSEEK_FLAG_BACKWARD) < 0 &&
@@ -266,6 +284,7 @@ bool VideoPlayer::IsPrepared() const { return decoder_ != nullptr; }
 size_t VideoPlayer::BufferBytes() const {
     size_t bytes = sourceBytes_.capacity();
     if (picture_) bytes += picture_->rgba.capacity();
+    if (decoder_) bytes += decoder_->converted.capacity();
     if (decoder_ && decoder_->io) bytes += static_cast<size_t>(decoder_->io->buffer_size);
     return bytes;
 }
@@ -448,15 +467,15 @@ bool VideoPlayer::Prepare() {
         Fail(name + ": its pixel format cannot be converted to RGBA");
         return false;
     }
+    constexpr int ALIGN = 64;
+    decoder->convertedStride = (info.width * 4 + ALIGN - 1) / ALIGN * ALIGN + ALIGN;
+    decoder->converted.assign(static_cast<size_t>(decoder->convertedStride) * static_cast<size_t>(info.height + 1), 0);
     decoder_ = std::move(decoder);
     picture_ = std::move(picture);
     info_ = info;
     decoded_ = 1;
     // The first picture is shown whatever its time stamp: the play-through starts there.
-    uint8_t* planes[1] = {picture_->rgba.data()};
-    const int strides[1] = {info_.width * 4};
-    sws_scale(decoder_->scaler, decoder_->shown->data, decoder_->shown->linesize, 0, info_.height, planes, strides);
-    ++picture_->version;
+    decoder_->Convert(*picture_);
     shownFrame_ = 0;
     decoder_->lastTime = 0.0;
     decoder_->startStamp = decoder_->shown->best_effort_timestamp != AV_NOPTS_VALUE
@@ -551,10 +570,7 @@ void VideoPlayer::Advance(double deltaTime) {
         }
     }
     if (!due) return;
-    uint8_t* planes[1] = {picture_->rgba.data()};
-    const int strides[1] = {info_.width * 4};
-    sws_scale(d.scaler, d.shown->data, d.shown->linesize, 0, info_.height, planes, strides);
-    ++picture_->version;
+    d.Convert(*picture_);
     shownFrame_ = static_cast<int64_t>(std::llround(d.lastTime * info_.frameRate));
 }
 
