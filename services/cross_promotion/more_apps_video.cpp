@@ -87,7 +87,9 @@ engine::Task MoreAppsVideo::DownloadXML() {
         engine.GetLog().Warning("No video list to download: VIDEO_XML_URL is not set", CONTEXT, GetInstanceID());
         co_return;
     }
-    std::shared_ptr<engine::WebRequest> request = engine.Web().Get(address);
+    engine::WebRequestLimits limits;
+    limits.maxBytes = MAX_VIDEO_LIST_BYTES;
+    std::shared_ptr<engine::WebRequest> request = engine.Web().Get(address, limits);
     co_await Finished(*request);
     if (!request->Error().empty()) {
         engine.GetLog().Warning("The video list did not download: " + request->Error(), CONTEXT, GetInstanceID());

@@ -18,6 +18,7 @@
 #include "platform/engine/video/video_player.h"
 #include "platform/engine/web/web_request.h"
 #include "platform_android/recording_opener.h"
+#include "services/cross_promotion/video_list.h"
 #include "services/parental_gate/parental_gate.h"
 #include "services/services_fixture.h"
 #include "support/https_server.h"
@@ -235,6 +236,8 @@ TEST_F(MoreAppsVideoTest, AListOrAVideoThatCannotBeUsedLeavesThePanelHiddenWithA
          200, "Bad XML"},
         {"an empty list", "<LOAD/>", 200, "Bad XML"},
         {"a page that is not the list", "<html>maintenance</html>", 200, "Bad XML"},
+        {"a list too long to be one", "<LOAD>" + std::string(ToviPlugin::MAX_VIDEO_LIST_BYTES, ' ') + "</LOAD>", 200,
+         "The video list did not download"},
         {"a video the server does not have",
          "<LOAD>" + Entry("Bakery", server.Address("/v/missing.mp4"), BAKERY_STORE) + "</LOAD>", 200,
          "The promoted app's video did not download"},
