@@ -30,6 +30,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/window_placement.h"
 #include "services/consent/consent_dialog.h"
+#include "services/cross_promotion/more_apps_video.h"
 #include "services/plugin/plugin_manager.h"
 #include "world/register_world.h"
 
@@ -187,6 +188,7 @@ void RegisterComponents() {
     GameFlow::RegisterGameFlowComponents();
     ToviPlugin::RegisterPluginComponents();
     ToviPlugin::RegisterConsentComponents();
+    ToviPlugin::RegisterMoreAppsVideoComponents();
     native_plugin::RegisterToviPlugin();
 }
 

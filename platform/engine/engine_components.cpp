@@ -14,6 +14,7 @@
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/toggle.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/video/video_player.h"
 
 namespace engine {
 
@@ -32,6 +33,7 @@ void RegisterEngineComponents() {
     registry.RegisterComponent<Button>("Button");
     registry.RegisterComponent<Toggle>("Toggle");
     registry.RegisterComponent<Animator>("Animator");
+    registry.RegisterComponent<VideoPlayer>("VideoPlayer");
 }
 
 }  // namespace engine

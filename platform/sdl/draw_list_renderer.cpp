@@ -25,7 +25,7 @@ SDL_Rect WindowRect(const Letterbox& box, const engine::Rect& screen) {
 }  // namespace
 
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const engine::Resources& resources, engine::Log& log)
-    : renderer_(renderer), resources_(resources), log_(log) {
+    : renderer_(renderer), resources_(resources), log_(log), live_(renderer) {
     ttfStarted_ = TTF_Init() == 0;
     if (!ttfStarted_) WarnOnce(std::string("text is not drawn: ") + TTF_GetError());
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -154,6 +154,7 @@ void DrawListRenderer::DrawText(const engine::DrawItem& item, const engine::Draw
 }
 
 void DrawListRenderer::ForgetUnused() {
+    live_.ForgetUnused(frame_);
     for (auto it = labels_.begin(); it != labels_.end();) {
         if (it->second.lastFrame == frame_) {
             ++it;
@@ -178,6 +179,11 @@ SDL_Texture* DrawListRenderer::Texture(const engine::DrawList& list, int32_t ind
     if (textures_.size() <= static_cast<size_t>(index)) textures_.resize(index + 1);
     LoadedTexture& loaded = textures_[index];
     const std::string& path = list.textures[index];
+    if (std::shared_ptr<const engine::LivePicture> live = resources_.FindLivePicture(path)) {
+        SDL_Texture* texture = live_.Texture(path, *live, frame_);
+        if (!texture) WarnOnce("cannot draw the live picture '" + path + "': " + SDL_GetError());
+        return texture;
+    }
     if (loaded.tried && loaded.path == path) return loaded.texture;
     if (loaded.texture) SDL_DestroyTexture(loaded.texture);
     loaded = LoadedTexture{path, nullptr, true};

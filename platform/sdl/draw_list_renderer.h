@@ -13,6 +13,7 @@
 
 #include "platform/engine/drawing/draw_list.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/live_textures.h"
 #include "platform/sdl/text_layout.h"
 
 namespace engine {
@@ -113,6 +114,8 @@ private:
     std::map<std::tuple<std::string, int, bool>, LoadedFont, TextKeyLess> fonts_;
     // Found by a view of the list's text, so that a label drawn again costs no copy.
     std::map<LabelKey, Label, TextKeyLess> labels_;
+    // Live pictures (video frames), by texture key; looked for before a file.
+    LiveTextures live_;
     std::vector<PlacedText> placed_;
     std::string measured_;
     std::vector<std::string> warned_;

@@ -571,4 +571,28 @@ const TextureInfo* Resources::RegisterTexture(std::string_view path, int width, 
     return slot.get();
 }
 
+bool Resources::ShowLivePicture(std::string_view key, const std::shared_ptr<const LivePicture>& picture) {
+    if (!picture || picture->width <= 0 || picture->height <= 0 ||
+        picture->rgba.size() != static_cast<size_t>(picture->width) * static_cast<size_t>(picture->height) * 4) {
+        log.Warning("Resources: refused an empty or misshapen live picture for " + QuoteForLog(key));
+        return false;
+    }
+    if (!RegisterTexture(key, picture->width, picture->height)) return false;
+    livePictures[std::string(key)] = picture;
+    return true;
+}
+
+void Resources::HideLivePicture(std::string_view key, const LivePicture* picture) {
+    auto it = livePictures.find(key);
+    if (it == livePictures.end()) return;
+    std::shared_ptr<const LivePicture> shown = it->second.lock();
+    if (!shown || shown.get() == picture) livePictures.erase(it);
+}
+
+std::shared_ptr<const LivePicture> Resources::FindLivePicture(std::string_view key) const {
+    if (livePictures.empty()) return nullptr;
+    auto it = livePictures.find(key);
+    return it == livePictures.end() ? nullptr : it->second.lock();
+}
+
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/core/log.h"
+#include "platform/engine/device/live_picture.h"
 
 namespace engine {
 
@@ -84,6 +85,16 @@ public:
     /// a Warning line, for a refused path or a size that is not positive.
     const TextureInfo* RegisterTexture(std::string_view path, int width, int height);
 
+    /// Draws `picture` wherever the texture `key` is drawn, from now on: registers the key
+    /// as a texture of the picture's size and keeps a weak hold on the picture, so it
+    /// stops being found once its owner lets it go. False, with a Warning line, for a
+    /// refused key or an empty picture.
+    bool ShowLivePicture(std::string_view key, const std::shared_ptr<const LivePicture>& picture);
+    /// Stops drawing `picture` under `key`; a newer picture shown under the key stays.
+    void HideLivePicture(std::string_view key, const LivePicture* picture);
+    /// The live picture shown under `key`, or null. Costs one lookup and no allocation.
+    std::shared_ptr<const LivePicture> FindLivePicture(std::string_view key) const;
+
 private:
     bool CheckPath(std::string_view path) const;
     std::optional<AudioClipInfo> ReadAudioClip(std::string_view path, const std::filesystem::path& file) const;
@@ -98,6 +109,7 @@ private:
     // Null entries are cached misses.
     std::map<std::string, std::unique_ptr<AudioClipInfo>, std::less<>> clips;
     std::map<std::string, std::unique_ptr<TextureInfo>, std::less<>> textures;
+    std::map<std::string, std::weak_ptr<const LivePicture>, std::less<>> livePictures;
 };
 
 }  // namespace engine

@@ -366,6 +366,18 @@ Canvas AdvertPanel() {
   return c;
 }
 
+// The cross-promotion video's card: a screen of 16:9 at the top, a strip for the app's name
+// under it.
+Canvas VideoPanel() {
+  Canvas c = Canvas::Centred(4.6, 3.6);
+  Panel(c, 4.6, 3.6, CREAM, NAVY);
+  c.Rect(-2.0, -1.5, 4.0, 2.25, 0.12, Fill("#26304d"));
+  c.Rect(-2.0, 0.85, 4.0, 0.55, 0.27, Fill(WHITE, 0.04));
+  Star(c, -2.05, -1.55, 0.22, Flat(GOLD));
+  Star(c, 2.05, -1.55, 0.22, Flat(GOLD));
+  return c;
+}
+
 Canvas CreditsBackground() {
   Canvas c = Canvas::Centred(SCREEN_W, SCREEN_H);
   Sky(c, "#ffe0ef", "#fff6d6");
@@ -413,6 +425,7 @@ void AddInterface(Catalogue& catalogue) {
   catalogue.Add(ui + "Lock Error", LockError);
   catalogue.Add(ui + "Advert Panel", AdvertPanel);
   catalogue.Add(ui + "Advert Close", [] { return CloseButton(0.5); });
+  catalogue.Add(ui + "Video Panel", VideoPanel);
   catalogue.Add(ui + "Credits Background", CreditsBackground);
   catalogue.Add("RateUsAssets/background", RateBackground);
   catalogue.Add("RateUsAssets/rate", RateButton);
