@@ -36,8 +36,12 @@ bool Reachable(const engine::Engine& engine) {
            reach == engine::NetworkReachability::ReachableViaLocalAreaNetwork;
 }
 
+// The caller's coroutine frame keeps the request alive while it waits. The condition holds
+// a plain pointer: gcc 12 may destroy a co_await operand's temporaries twice, which a
+// captured shared pointer would turn into a use after free.
 engine::WaitUntil Finished(const std::shared_ptr<engine::WebRequest>& request) {
-    return engine::WaitUntil{[request] { return request->Done(); }};
+    const engine::WebRequest* waited = request.get();
+    return engine::WaitUntil{[waited] { return waited->Done(); }};
 }
 
 }  // namespace
