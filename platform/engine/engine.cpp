@@ -4,11 +4,13 @@
 #include "platform/engine/audio/audio_system.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/data/screen_loader.h"
+#include "platform/engine/device/folders.h"
 #include "platform/engine/device/preferences.h"
 #include "platform/engine/device/resources.h"
 #include "platform/engine/input/event_system.h"
 #include "platform/engine/physics/physics_2d.h"
 #include "platform/engine/ui/ui_system.h"
+#include "platform/engine/web/web_request.h"
 
 namespace engine {
 
@@ -30,11 +32,16 @@ Engine::Engine() : EngineCore(*this) {
     PutSystem(audio_.get());
     animations_ = std::make_unique<AnimationLibrary>(*resources_, GetLog());
     PutSystem(animations_.get());
+    web_ = std::make_unique<WebRequests>(GetLog());
+    web_->SetLocalFolders([this] {
+        return std::vector<std::filesystem::path>{PersistentDataPath(), StreamingAssetsPath()};
+    });
 }
 
 Engine::~Engine() {
     // Scenes go first, so that components can still reach every system while they shut down.
     DestroyAllScenes();
+    web_.reset();
     ui_.reset();
     screens_.reset();
     events_.reset();
@@ -45,6 +52,14 @@ void Engine::Destroy(Object* object) {
     if (!object || object->destroyRequested_) return;
     object->destroyRequested_ = true;
     QueueDestroy(object->GetInstanceID());
+}
+
+std::filesystem::path Engine::PersistentDataPath() const {
+    return persistentDataPath_.empty() ? PersistentFolderOf(*preferences_) : persistentDataPath_;
+}
+
+std::filesystem::path Engine::StreamingAssetsPath() const {
+    return streamingAssetsPath_.empty() ? StreamingDataFolderOf(*resources_) : streamingAssetsPath_;
 }
 
 // --- frame ------------------------------------------------------------------------------

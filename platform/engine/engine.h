@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@ class Preferences;
 class Resources;
 class ScreenLoader;
 class UiSystem;
+class WebRequests;
 
 /// The engine facade: the engine core (scenes and their nodes, the component lifecycle,
 /// time, tasks, log, random numbers) together with the system of every part above it
@@ -57,6 +59,19 @@ public:
     AudioSystem& Audio() { return *audio_; }
     const AudioSystem& Audio() const { return *audio_; }
     AnimationLibrary& Animations() { return *animations_; }
+    /// Web requests; the frame runner polls them once a frame, after the step.
+    WebRequests& Web() { return *web_; }
+    const WebRequests& Web() const { return *web_; }
+
+    // --- folders --------------------------------------------------------------------
+    /// Where the game keeps what it saves between runs: the folder set here, else the
+    /// folder of the preference file; empty when neither is known.
+    std::filesystem::path PersistentDataPath() const;
+    void SetPersistentDataPath(std::filesystem::path folder) { persistentDataPath_ = std::move(folder); }
+    /// The read-only data shipped with the game: the folder set here, else the content
+    /// folder's "StreamingAssets" (the first resource root's).
+    std::filesystem::path StreamingAssetsPath() const;
+    void SetStreamingAssetsPath(std::filesystem::path folder) { streamingAssetsPath_ = std::move(folder); }
 
 private:
     void RunInput();
@@ -79,6 +94,9 @@ private:
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<AnimationLibrary> animations_;
+    std::unique_ptr<WebRequests> web_;
+    std::filesystem::path persistentDataPath_;
+    std::filesystem::path streamingAssetsPath_;
 };
 
 }  // namespace engine

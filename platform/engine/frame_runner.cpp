@@ -2,6 +2,7 @@
 
 #include "platform/engine/audio/audio_system.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/web/web_request.h"
 
 namespace engine {
 
@@ -21,6 +22,7 @@ void FrameRunner::Run(float deltaTime, double realtime) {
     input_.Feed(engine_);
     engine_.SetRealtime(realtime);
     engine_.Step(deltaTime);
+    engine_.Web().Poll();
     ++framesRun_;
     audio_.Follow(engine_.Audio().Voices());
     Draw();

@@ -38,6 +38,7 @@ DeviceFacts DeviceFacts::Desktop(const engine::Engine& engine) {
     facts.screenWidth = static_cast<int>(screen.x);
     facts.screenHeight = static_cast<int>(screen.y);
     facts.orientation = screen.x >= screen.y ? "LandscapeLeft" : "Portrait";
+    facts.internetReachability = engine.Web().Reachability();
     return facts;
 }
 
