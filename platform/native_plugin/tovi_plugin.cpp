@@ -80,6 +80,9 @@ JavaResult ToviPluginClass::CallPluginMethod(std::string_view method, const Java
         Show(std::move(request), std::move(callback));
         return {};
     }
+    if (method == "loadWebView" || method == "displayWebView" || method == "closeWebView" ||
+        method == "showBrowserView" || method == "closeBrowserView")
+        return webView.CallMethod(method, args);
     return JavaResult::Fail(android::NoSuchMember("method", method, name));
 }
 
