@@ -1,5 +1,6 @@
 #include "services/cross_promotion/more_apps_thumb.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "platform/engine/core/log.h"
@@ -391,11 +392,14 @@ std::optional<std::string> MoreAppsThumb::RedirectURL(const std::string& address
     }
     std::string target = WithoutMarker(address, linkMarker);
     if (!IsStoreLink(address) && !IsStoreLink(target)) return address;
+    if (!IsStoreLink(target)) target = address;
+    bool refused = false;
     {
         std::lock_guard lock(storeMutex);
-        targetUrl = IsStoreLink(target) ? std::move(target) : address;
+        refused = std::find(refusedStores.begin(), refusedStores.end(), target) != refusedStores.end();
+        if (!refused) targetUrl = std::move(target);
     }
-    canShow = true;
+    if (!refused) canShow = true;
     CloseWebView();
     return std::nullopt;
 }
@@ -428,10 +432,15 @@ engine::Task MoreAppsThumb::StoreHandOver() {
     const int num1 = random.Range(STORE_GATE_SMALLEST, STORE_GATE_LARGEST + 1);
     const int num2 = random.Range(STORE_GATE_SMALLEST, STORE_GATE_LARGEST + 1);
     plugin.ui()->showParentalDialog(num1, num2, [this, store](bool passed) {
-        if (passed)
+        if (passed) {
             plugin.OpenURL(store);
-        else
-            plugin.webView()->displayWebView();
+            return;
+        }
+        {
+            std::lock_guard lock(storeMutex);
+            refusedStores.push_back(store);
+        }
+        plugin.webView()->displayWebView();
     });
 }
 

@@ -116,7 +116,8 @@ public:
     void OpenWebView();
     /// The web view's navigation filter; any thread. An address with "back" in it closes
     /// the web view; a store link (its host, once the link marker is taken out, exactly a
-    /// store host) closes it and waits for the second gate; anything else loads.
+    /// store host) closes it and waits for the second gate, unless that gate was refused
+    /// for it before in this run; anything else loads.
     std::optional<std::string> RedirectURL(const std::string& address);
     /// Listener of the plugin manager's webViewClosed: brings the button back and, when a
     /// store link waits, asks the second gate and opens the store outside the game.
@@ -157,6 +158,10 @@ private:
 
     mutable std::mutex storeMutex;
     std::string targetUrl;
+    /// Store links whose gate was refused this run: a page that leads there again is
+    /// stopped without asking once more, so a child who cannot answer is never held at a
+    /// gate that keeps coming back.
+    std::vector<std::string> refusedStores;
     std::atomic<bool> canShow{false};
 };
 

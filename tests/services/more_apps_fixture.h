@@ -11,11 +11,13 @@
 
 #include "platform/engine/core/node.h"
 #include "platform/engine/data/document.h"
+#include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/web/web_request.h"
 #include "platform/native_plugin/url_opener.h"
 #include "platform_android/recording_opener.h"
 #include "services/cross_promotion/more_apps_thumb.h"
+#include "services/parental_gate/parental_gate.h"
 #include "services/services_fixture.h"
 #include "support/https_server.h"
 
@@ -135,6 +137,26 @@ protected:
     }
     bool RunUntilReady() {
         return RunUntil([this] { return plugin->moreAppsThumb()->readyToDisplay; });
+    }
+
+    /// The open parental gate, or null.
+    engine::Node* Gate() const { return SceneRoot(run->engine, "Parental Gate"); }
+    /// Answers the open parental gate rightly, or leaves it with Exit, and runs frames until
+    /// it has gone.
+    void AnswerGate(bool pass) {
+        ASSERT_TRUE(RunUntil([this] { return Gate() != nullptr; }));
+        engine::Node* gate = Gate();
+        run->backend.RunFrame();
+        if (pass) {
+            for (char digit : gate->GetComponent<ToviPlugin::ParentalGate>()->answer)
+                Click(gate, "Panel/Keys/" + std::string(1, digit));
+        } else {
+            Click(gate, "Panel/Exit");
+        }
+        ASSERT_TRUE(RunUntil([this] { return Gate() == nullptr; }));
+    }
+    static void Click(engine::Node* root, const std::string& path) {
+        root->FindPath(path)->GetComponent<engine::Button>()->Click();
     }
 
     /// The button's Warning lines so far.
