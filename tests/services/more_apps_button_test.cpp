@@ -253,4 +253,19 @@ TEST_F(MoreAppsButton, TheButtonIsMadeAgainOnANewScreensCanvasAndListensOnce) {
     EXPECT_EQ(shown, 1) << "one close brings the button back once";
 }
 
+TEST_F(MoreAppsButton, TheCloseFlagIsRaisedOnTheNextFrameOnceAndClearedWithoutListenersToo) {
+    server.Body(VERSION_PATH, "1");
+    MoreAppsThumb& thumb = Start();
+    thumb.moreAppsClose = true;
+    run->backend.RunFrame();
+    EXPECT_FALSE(thumb.moreAppsClose);
+
+    std::vector<bool> raised;
+    plugin->webViewClosed.Add([&](bool status) { raised.push_back(status); });
+    thumb.moreAppsClose = true;
+    EXPECT_TRUE(raised.empty());
+    run->backend.RunFrames(3);
+    EXPECT_EQ(raised, std::vector<bool>{true});
+}
+
 }  // namespace
