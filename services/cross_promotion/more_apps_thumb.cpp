@@ -265,7 +265,8 @@ engine::Task MoreAppsThumb::DownloadAndDisplayThumb() {
     // Without any picture there is nothing worth a tap: no button rather than a blank square.
     if (!on || buttonThumbSprite.empty()) co_return;
     if (!moreAppButton.Get() && !MakeButton(*on)) co_return;
-    DisplayThumb(*GetXmlContent());
+    // Chosen again: a tap while the picture came may have moved the rotation on.
+    if (const XmlContent* shown = GetXmlContent()) DisplayThumb(*shown);
 }
 
 void MoreAppsThumb::TakePicture(const engine::WebRequest& request) {
