@@ -137,6 +137,30 @@ engine::Task MoreAppsThumb::DownloadData() {
         }
     }
 
+    const fs::path streaming = engine.StreamingAssetsPath();
+    const std::optional<fs::path> shipped = streaming.empty() ? std::nullopt : engine::JoinUnder(streaming, SHIPPED_LIST);
+    const std::optional<fs::path> shippedVersion =
+        streaming.empty() ? std::nullopt : engine::JoinUnder(streaming, SHIPPED_VERSION);
+
+    // The game ships a list of a known version: when the server names that one, the shipped
+    // copy is the list, and nothing needs fetching.
+    if (!taken && shipped && shippedVersion && !serverVersion.empty()) {
+        std::shared_ptr<engine::WebRequest> file =
+            web.Get(FileAddress(*shippedVersion), CappedAt(MAX_VERSION_TEXT_BYTES));
+        co_await Finished(file);
+        if (file->Error().empty() && file->Text() == serverVersion) {
+            std::shared_ptr<engine::WebRequest> list = web.Get(FileAddress(*shipped), CappedAt(MAX_LIST_BYTES));
+            co_await Finished(list);
+            if (list->Error().empty() && TakeList(list->Text(), "the shipped list", ListSource::Shipped)) {
+                taken = true;
+                if (cached) {
+                    std::string failed = engine::ReplaceFile(*cached, list->Text());
+                    if (!failed.empty()) engine.GetLog().Info("MoreApps: the list is not cached: " + failed);
+                }
+            }
+        }
+    }
+
     if (!taken) {
         std::shared_ptr<engine::WebRequest> list = web.Get(config.XML_URL, CappedAt(MAX_LIST_BYTES));
         co_await Finished(list);
@@ -151,8 +175,6 @@ engine::Task MoreAppsThumb::DownloadData() {
     }
 
     if (!taken) {
-        const fs::path streaming = engine.StreamingAssetsPath();
-        std::optional<fs::path> shipped = streaming.empty() ? std::nullopt : engine::JoinUnder(streaming, SHIPPED_LIST);
         if (!shipped) {
             Warn("MoreApps: there is no streaming-data folder for the shipped list");
         } else {
@@ -178,6 +200,7 @@ void MoreAppsThumb::CheckVersion(const engine::WebRequest& request) {
         Warn(std::string("MoreApps: the version text is refused: ") + problem + "; the cached list stays");
         return;
     }
+    serverVersion = text;
     engine::Preferences& prefs = engine.Prefs();
     const std::string stored = prefs.GetString(PREF_VERSION, DEFAULT_VERSION);
     log.Info("versionInfo = " + engine::EscapeForLog(text) + " currentVersion = " + engine::EscapeForLog(stored));

@@ -34,9 +34,10 @@ class PluginManager;
 ///
 /// Which apps, with which pictures, how often, how large and in which corner come from a
 /// list on the file server, fetched once per run: the version text first (a new one purges
-/// the cached list), then the list from the cache, else from the server (then cached), else
-/// the copy shipped with the game. Each display shows the next slot of a shuffled,
-/// priority-weighted rotation whose position persists as "index". Everything runs in frame
+/// the cached list), then the list from the cache, else the copy shipped with the game when
+/// the server names its version, else from the server (then cached), else the shipped copy.
+/// Each display shows the next slot of a shuffled, priority-weighted rotation whose position
+/// persists as "index". Everything runs in frame
 /// tasks on the plugin manager's node; nothing waits on the network. Each failure is one
 /// Warning line, and the button shows what it can: no button at all without a list or
 /// without a picture.
@@ -151,6 +152,8 @@ private:
     engine::Engine& engine;
     std::string linkMarker;
     ListSource source = ListSource::None;
+    /// The server's version text of this run; empty when it could not be had.
+    std::string serverVersion;
     std::filesystem::path thumbnailFolder;
     int thumbnailCount = 0;
     bool listening = false;

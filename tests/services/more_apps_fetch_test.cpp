@@ -152,6 +152,28 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST_F(MoreAppsFetch, WhenTheServerNamesTheShippedVersionTheShippedListIsTakenWithoutADownload) {
+    ShipList(ShippedList());
+    folder.Write("StreamingAssets/MoreApps/version.txt", "1.0");
+    server.Body(VERSION_PATH, "1.0");
+    server.Body(LIST_PATH, ServerList());
+    MoreAppsThumb& thumb = Start();
+    ASSERT_TRUE(RunUntilReady());
+
+    EXPECT_EQ(thumb.Source(), Source::Shipped);
+    EXPECT_EQ(thumb.xmlContents.size(), 1u);
+    EXPECT_EQ(server.Hits(LIST_PATH), 0);
+    EXPECT_EQ(CachedList(), ShippedList());
+    EXPECT_TRUE(Warnings().empty());
+
+    // Another version on the server: that one is fetched.
+    server.Body(VERSION_PATH, "1.1");
+    MoreAppsThumb& later = Start();
+    ASSERT_TRUE(RunUntilReady());
+    EXPECT_EQ(later.Source(), Source::Server);
+    EXPECT_EQ(server.Hits(LIST_PATH), 1);
+}
+
 TEST_F(MoreAppsFetch, WithoutAnyListTheRunHasNoEntriesAndShowsNoButton) {
     server.Body(VERSION_PATH, "3");
     server.Body(LIST_PATH, "oops", 500);
