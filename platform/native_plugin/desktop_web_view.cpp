@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "platform/android/java_proxy.h"
-#include "platform/android/java_registry.h"
 #include "platform/android/native_class.h"
 #include "platform/engine/web/web_request.h"
 #include "platform/native_plugin/tovi_plugin.h"
@@ -200,9 +199,8 @@ void SetWebViewRequests(engine::WebRequests* web) { Requests() = web; }
 void StepWebView() {
     engine::WebRequests* web = Requests();
     if (!web) return;
-    auto pluginClass =
-        std::dynamic_pointer_cast<ToviPluginClass>(android::JavaRegistry::Instance().Find(TOVI_PLUGIN_CLASS));
-    if (pluginClass) pluginClass->WebView().Step(*web);
+    // Not looked up by name in the registry: that would make a string every frame.
+    if (std::shared_ptr<ToviPluginClass> pluginClass = LastRegisteredToviPlugin()) pluginClass->WebView().Step(*web);
 }
 
 }  // namespace native_plugin

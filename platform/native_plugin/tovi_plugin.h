@@ -97,6 +97,10 @@ private:
 /// one, and returns it. Without a presenter the SDL message box is used.
 std::shared_ptr<ToviPluginClass> RegisterToviPlugin(std::shared_ptr<DialogPresenter> presenter = nullptr);
 
+/// The class RegisterToviPlugin registered last, while anything holds it; null otherwise.
+/// Takes no lock and allocates nothing, for a step that runs every frame.
+std::shared_ptr<ToviPluginClass> LastRegisteredToviPlugin();
+
 /// The same three for whichever plugin class is registered (nothing when none is), for a
 /// backend's frame loop to call.
 bool HasPendingDialogs();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "more_apps_fixture.h"
+#include "support/allocation_counter.h"
 #include "platform/engine/device/preferences.h"
 #include "platform/engine/device/resources.h"
 #include "platform/engine/ui/image.h"
@@ -251,6 +252,19 @@ TEST_F(MoreAppsButton, TheButtonIsMadeAgainOnANewScreensCanvasAndListensOnce) {
     shown = std::stoi(thumb.buttonThumbSprite.substr(thumb.buttonThumbSprite.rfind(' ') + 1)) -
             std::stoi(before.substr(before.rfind(' ') + 1));
     EXPECT_EQ(shown, 1) << "one close brings the button back once";
+}
+
+TEST_F(MoreAppsButton, AnIdleFrameWithTheButtonShownAndItsPagePreloadedAllocatesNothing) {
+    ServePictures({"a"});
+    server.Body("/pages/a.html", "page");
+    MoreAppsThumb& thumb = ShowButton(List({Entry(1, "a")}));
+    ASSERT_TRUE(RunUntil([&] { return WebView().GetState() == native_plugin::DesktopWebView::State::Ready; }));
+    ASSERT_TRUE(Shown(thumb));
+    run->backend.RunFrames(3);
+
+    test_support::AllocationCounter allocations;
+    run->backend.RunFrames(10);
+    EXPECT_EQ(allocations.Count(), 0u);
 }
 
 TEST_F(MoreAppsButton, TheCloseFlagIsRaisedOnTheNextFrameOnceAndClearedWithoutListenersToo) {
