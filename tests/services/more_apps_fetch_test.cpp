@@ -115,7 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
         ListFailure{"server down", [](TestWebServer& s, TestWebServer&, const std::string&) { s.Stop(); },
                     "the list could not be fetched", false, 2},
         ListFailure{"slow past the timeout",
-                    [](TestWebServer& s, TestWebServer&, const std::string& p) { s.Slow(p, 4000, "<LOAD/>"); },
+                    [](TestWebServer& s, TestWebServer&, const std::string& p) {
+                        MoreAppsThumb::SetTimeouts(2000, 1500);
+                        s.Slow(p, 4000, "<LOAD/>");
+                    },
                     "the list could not be fetched"},
         ListFailure{"500", [](TestWebServer& s, TestWebServer&, const std::string& p) { s.Body(p, "oops", 500); },
                     "the list could not be fetched: HTTP 500"},

@@ -64,7 +64,6 @@ protected:
 
     void SetUp() override {
         native_plugin::SetUrlOpener(opener);
-        ToviPlugin::MoreAppsThumb::SetTimeouts(2000, 1500);
         WriteSettings();
     }
     void TearDown() override {
