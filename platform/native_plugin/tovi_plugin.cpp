@@ -80,6 +80,9 @@ JavaResult ToviPluginClass::CallPluginMethod(std::string_view method, const Java
         Show(std::move(request), std::move(callback));
         return {};
     }
+    if (method == "loadWebView" || method == "displayWebView" || method == "closeWebView" ||
+        method == "showBrowserView" || method == "closeBrowserView")
+        return webView.CallMethod(method, args);
     return JavaResult::Fail(android::NoSuchMember("method", method, name));
 }
 
@@ -155,12 +158,24 @@ size_t ToviPluginClass::DropPendingDialogs() {
     return dropped.size();
 }
 
+namespace {
+
+std::weak_ptr<ToviPluginClass>& LastRegistered() {
+    static std::weak_ptr<ToviPluginClass> last;
+    return last;
+}
+
+}  // namespace
+
 std::shared_ptr<ToviPluginClass> RegisterToviPlugin(std::shared_ptr<DialogPresenter> presenter) {
     if (!presenter) presenter = std::make_shared<SdlDialogPresenter>();
     auto pluginClass = std::make_shared<ToviPluginClass>(std::move(presenter));
     android::JavaRegistry::Instance().Register(pluginClass);
+    LastRegistered() = pluginClass;
     return pluginClass;
 }
+
+std::shared_ptr<ToviPluginClass> LastRegisteredToviPlugin() { return LastRegistered().lock(); }
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/android/native_class.h"
+#include "platform/native_plugin/desktop_web_view.h"
 #include "platform/native_plugin/dialog_presenter.h"
 
 namespace native_plugin {
@@ -32,6 +33,8 @@ inline constexpr const char* ALERT_VIEW_CALLBACK = "com.tovi.plugin.AlertViewCal
 /// choice reports nothing; one that cannot be shown reports nothing and writes SDL's reason
 /// to the platform log (stderr). Boxes never shown when the class goes are dropped: their
 /// callbacks hear nothing.
+///
+/// The plugin object's web view methods go to the class's DesktopWebView.
 class ToviPluginClass : public android::NativeClass, public std::enable_shared_from_this<ToviPluginClass> {
 public:
     explicit ToviPluginClass(std::shared_ptr<DialogPresenter> presenter);
@@ -59,6 +62,9 @@ public:
     /// thread: what headless runs and tests use, having no window whose loop would.
     void WaitForDialogs() { PresentPendingDialogs(nullptr); }
 
+    /// The plugin's web view.
+    DesktopWebView& WebView() { return webView; }
+
     /// The button labels of the consent alerts.
     static constexpr const char* CONSENT_AGREE = "Agree";
     static constexpr const char* CONSENT_DISAGREE = "Disagree";
@@ -84,11 +90,16 @@ private:
     };
     /// Boxes queued and not yet shown, oldest first.
     std::vector<Dialog> pending;
+    DesktopWebView webView;
 };
 
 /// Registers the desktop plugin class with the bridge's registry, replacing any earlier
 /// one, and returns it. Without a presenter the SDL message box is used.
 std::shared_ptr<ToviPluginClass> RegisterToviPlugin(std::shared_ptr<DialogPresenter> presenter = nullptr);
+
+/// The class RegisterToviPlugin registered last, while anything holds it; null otherwise.
+/// Takes no lock and allocates nothing, for a step that runs every frame.
+std::shared_ptr<ToviPluginClass> LastRegisteredToviPlugin();
 
 /// The same three for whichever plugin class is registered (nothing when none is), for a
 /// backend's frame loop to call.

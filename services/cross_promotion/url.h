@@ -16,14 +16,10 @@ struct URL {
     std::string AppLink;
 };
 
-/// The store hosts a link may lead to, matched whole against the parsed host.
-inline constexpr std::string_view STORE_HOSTS[] = {"play.google.com", "apps.apple.com", "itunes.apple.com"};
-
-/// True when `address` is an https address (WebAddressProblem) whose host is exactly one of
-/// STORE_HOSTS, in any case. The host is the part after "https://" up to the port, path,
-/// query or fragment, so "https://x.example/?play.google.com" and
-/// "https://play.google.com.x.example/" are not store links.
-bool IsStoreLink(std::string_view address);
+/// True when `address` is an https address (WebAddressProblem) of a store (IsStoreLink in
+/// store_link.h: its host is exactly one of the store hosts, so
+/// "https://x.example/?play.google.com" and "https://play.google.com.x.example/" are not).
+bool IsHttpsStoreLink(std::string_view address);
 
 /// `link` with `tag` joined to its query: `tag` starts with '&'; a link without a query
 /// takes it with '?' in its place. A fragment stays at the end.

@@ -52,7 +52,7 @@ std::vector<URL> ReadVideoList(std::string_view xml, std::string_view referral, 
             log.Warning(which + " skipped: its VideoLink is not an https address (" + problem + ")", CONTEXT);
             continue;
         }
-        if (!IsStoreLink(appLink)) {
+        if (!IsHttpsStoreLink(appLink)) {
             log.Warning(which + " skipped: its AppLink is not an https address of a store", CONTEXT);
             continue;
         }

@@ -8,12 +8,15 @@
 #include "platform/engine/core/type_registry.h"
 #include "platform/native_plugin/url_opener.h"
 #include "services/asset_bundles/asset_manager.h"
+#include "services/cross_promotion/more_apps_thumb.h"
 #include "services/dialogs/ui_manager.h"
 #include "services/parental_gate/register_parental_gate.h"
 #include "services/plugin/player_info.h"
 #include "services/rate_us/rate_us_dialog.h"
 #include "services/plugin/tovi_plugin_config.h"
 #include "services/plugin/web_address.h"
+#include "services/web_view/web_view_manager.h"
+#include "services/web_view/web_view_ui.h"
 
 namespace ToviPlugin {
 
@@ -62,11 +65,17 @@ void PluginManager::Awake() {
     _ui = std::make_unique<UIManager>(engine);
     _playerInfo = std::make_unique<PlayerInfo>(engine.Prefs(), engine.GetLog(),
                                                PlayerInfo::Launch{_appInfo.bundleIdentifier, _appInfo.version, LaunchClock()});
+    _webView = std::make_unique<WebViewManager>(engine);
+    _moreAppsThumb = std::make_unique<MoreAppsThumb>(*this);
 }
 
 void PluginManager::Update() {
     if (!isInstance) return;
     _ui->Update();
+    // A close asked for during an earlier frame is raised now; one the web view's step
+    // below brings about waits for the next frame.
+    if (_moreAppsThumb->moreAppsClose.exchange(false) && !webViewClosed.Empty()) webViewClosed.Raise(true);
+    _webView->Update();
 }
 
 void PluginManager::OnDestroy() {
@@ -117,6 +126,7 @@ void RegisterPluginComponents() {
     engine::TypeRegistry::Instance().RegisterComponent<PluginManager>("PluginManager");
     RegisterParentalGateComponents();
     RegisterRateUsComponents();
+    RegisterWebViewComponents();
 }
 
 }  // namespace ToviPlugin

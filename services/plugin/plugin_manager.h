@@ -17,8 +17,10 @@ class Engine;
 namespace ToviPlugin {
 
 class AssetManager;
+class MoreAppsThumb;
 class PlayerInfo;
 class UIManager;
+class WebViewManager;
 
 /// The services plugin's single entry point: a component on the node "ToviPlugin", which
 /// survives every screen load. It owns one of each of the plugin's managers for the whole
@@ -48,6 +50,8 @@ public:
 
     UIManager* ui() const { return _ui.get(); }
     PlayerInfo* playerInfo() const { return _playerInfo.get(); }
+    WebViewManager* webView() const { return _webView.get(); }
+    MoreAppsThumb* moreAppsThumb() const { return _moreAppsThumb.get(); }
     /// The app's name, version and package identifier as the platform reports them.
     const AppInfo& appInfo() const { return _appInfo; }
 
@@ -90,10 +94,13 @@ private:
 
     bool isInstance = false;
     AppInfo _appInfo;
-    // Created in this order at start-up; the localization table comes first, the web view,
-    // the cross-promotion button and the adverts after the launch record.
+    // Created in this order at start-up; the localization table comes first, the adverts
+    // after the cross-promotion button. Destroyed in the reverse order: the button lets go
+    // of the web view before the web view goes.
     std::unique_ptr<UIManager> _ui;
     std::unique_ptr<PlayerInfo> _playerInfo;
+    std::unique_ptr<WebViewManager> _webView;
+    std::unique_ptr<MoreAppsThumb> _moreAppsThumb;
 };
 
 /// Registers the plugin's component types under the names documents use, with the

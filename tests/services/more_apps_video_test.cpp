@@ -113,7 +113,15 @@ protected:
         }
         ASSERT_TRUE(RunUntil([&] { return testing_support::SceneRoot(run->engine, "Parental Gate") == nullptr; }));
     }
-    size_t Warnings() const { return run->log.CountLevel(engine::LogLevel::Warning); }
+    /// The run's warnings, leaving out the cross-promotion button's: the plugin starts it
+    /// with the game's own addresses, which are not served here.
+    size_t Warnings() const {
+        size_t count = 0;
+        for (const engine::LogEntry& line : run->log.Entries()) {
+            if (line.level == engine::LogLevel::Warning && !line.message.starts_with("MoreApps:")) ++count;
+        }
+        return count;
+    }
     /// The run's log, for a failure's message.
     std::string Logged() const {
         std::string text;

@@ -11,7 +11,7 @@
 
 namespace {
 
-using ToviPlugin::IsStoreLink;
+using ToviPlugin::IsHttpsStoreLink;
 using ToviPlugin::MoreAppsVideo;
 using ToviPlugin::ReadVideoList;
 using ToviPlugin::URL;
@@ -138,7 +138,7 @@ TEST(StoreLinkTest, OnlyTheStoresHostsWholeAreStoreLinks) {
         {"https://google.com/", false},
         {"", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(IsStoreLink(c.address), c.store) << c.address;
+    for (const Case& c : cases) EXPECT_EQ(IsHttpsStoreLink(c.address), c.store) << c.address;
 }
 
 TEST(StoreLinkTest, TheReferralJoinsTheQueryAndLeavesAFragmentLast) {
