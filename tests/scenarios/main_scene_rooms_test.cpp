@@ -118,6 +118,49 @@ TEST_F(MainSceneRoomsTest, AMugCarriedThroughTheDoorTravelsToTheJailOnToTheGarag
     EXPECT_TRUE(Switch("Jail", "Left")->Parcels().empty());
 }
 
+TEST_F(MainSceneRoomsTest, AMugHeldWhileAnotherFingerSwitchesRoomsIsLetGoAndCanBeTakenAgain) {
+    IObject* mug = Prop("Front Office", "Mug");
+    ASSERT_NE(mug, nullptr);
+    const Vector2 grip = mug->MainCollider()->Bounds().Center();
+    Down(0, grip);
+    backend.RunFrame();
+    for (int i = 1; i <= 10; ++i) {
+        Move(0, grip + Vector2{0.2f * static_cast<float>(i), 0.3f * static_cast<float>(i)});
+        backend.RunFrame();
+    }
+    ASSERT_EQ(mug->DraggingPointerId(), 0);
+
+    TapArrow("Right");  // another finger, while finger 0 still holds the mug
+    ASSERT_EQ(Current(), Room("Jail"));
+    EXPECT_EQ(mug->DraggingPointerId(), IObject::EMPTY);
+    EXPECT_FALSE(mug->MoveCoroutine().IsRunning());
+    EXPECT_EQ(mug->GetISystem(), Room("Front Office"));  // left behind, in its own room
+
+    // Finger 0 goes on moving over the jail and lifts there: it holds nothing now.
+    for (int i = 0; i < 10; ++i) {
+        backend.PointerMove(0, {900.0f + 10.0f * static_cast<float>(i), 600.0f});
+        backend.RunFrame();
+    }
+    backend.PointerUp(0, {1000.0f, 600.0f});
+    backend.RunFrame();
+
+    TapArrow("Left");
+    ASSERT_EQ(Current(), Room("Front Office"));
+    EXPECT_TRUE(In("Front Office", mug));
+    const Vector2 rest = mug->MainCollider()->Bounds().Center();
+    Down(1, rest);
+    backend.RunFrame();
+    for (int i = 1; i <= 10; ++i) {
+        Move(1, rest + Vector2{-0.1f * static_cast<float>(i), 0.2f * static_cast<float>(i)});
+        backend.RunFrame();
+    }
+    EXPECT_EQ(mug->DraggingPointerId(), 1);
+    Up(1, rest + Vector2{-1.0f, 2.0f});
+    backend.RunSeconds(1.5f);
+    EXPECT_EQ(mug->DraggingPointerId(), IObject::EMPTY);
+    EXPECT_FALSE(mug->MoveCoroutine().IsRunning());
+}
+
 TEST_F(MainSceneRoomsTest, AMonsterFromThePaletteGoesThroughTheDoorWithItsHands) {
     TapToggle();
     IObject* monster = Entry(MiddleEntry());
