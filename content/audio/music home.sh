@@ -80,7 +80,7 @@ notes a4_bass sine $step 0.5 \
 mix s8 a4_mel a4_low a4_bass tick
 
 join tune s1 s2 s3 s4 s5 s6 s7 s8
-PEAK=-8
+PEAK=-11
 FADE_IN=0.003
 FADE_OUT=0.003
 result tune

@@ -93,7 +93,7 @@ notes a4_low sine $step 0.2 \
 mix s9 a4_mel a4_low a_bass a_chords
 
 join tune s1 s2 s3 s4 s5 s6 s7 s8 s9
-PEAK=-9
+PEAK=-12
 FADE_IN=0.003
 FADE_OUT=0.003
 result tune

@@ -15,6 +15,10 @@ fi
 recipe=$1
 out=$2
 
+# Every sox run is repeatable (-R): noise, plucks and dither start from the same seed, so a
+# recipe always renders to the same sound and the checks on it always see the same levels.
+sox() { command sox -R "$@"; }
+
 # Pieces are made at 44.1 kHz (the pluck voice needs it) and resampled once at the end.
 RATE=44100
 OUT_RATE=22050
