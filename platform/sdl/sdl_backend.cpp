@@ -149,6 +149,9 @@ int SdlBackend::Run() {
         fresh = false;
         last = now;
         frame_->Run(static_cast<float>(delta), Seconds(now - start));
+        // The frame after a pause frame is nominal too, also when the window came back before
+        // the loop stood still.
+        if (engine_.IsPaused()) fresh = true;
         ++frames;
         if (frames == 1) LogFirstFrame();
         // Frames begin one frame's length apart on average, whatever the display's refresh:
