@@ -164,6 +164,13 @@ TEST_F(MoreAppsButton, ARefusedStoreGateLeavesTheStoreShutAndIsNotAskedAgainForT
 
     Tap(thumb);
     AnswerGate(true);
+    // The store gate comes once the button is back with its next page on the way; that page
+    // is what a refusal shows again.
+    ASSERT_TRUE(RunUntil([&] {
+        const auto state = WebView().GetState();
+        return Gate() != nullptr && (state == native_plugin::DesktopWebView::State::Loading ||
+                                     state == native_plugin::DesktopWebView::State::Ready);
+    }));
     AnswerGate(false);
     // The page is shown again, leads to the same store, and is stopped there without a
     // third gate a child could never leave.
