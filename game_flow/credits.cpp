@@ -43,8 +43,8 @@ Section Credits::Content() {
     s.AddCategory("Privacy Policy").AddName("www.tovi.example/privacy-policy").BR();
     s.AddCategory("Discliamer")
         .Add("<size=70%>This game is made for young children to play with a grown-up nearby.<br>"
-             "It asks for no personal data and shows no advertising to children;<br>"
-             "everything meant for adults stands behind a parental question.<br>"
+             "Everything meant for adults, adverts included,<br>"
+             "stands behind a question only a grown-up can answer.<br>"
              "All characters are invented; any likeness to real monsters,<br>"
              "or to real police officers, is a coincidence.<size=100%>")
         .BR()
@@ -121,6 +121,10 @@ void Credits::Start() {
         topLimit = y - cam->orthographicSize;
     }
     RefreshBounds();
+    // The text starts with its title at the top of the view, so the first thing read is
+    // the game's name rather than the middle of the list.
+    engine::Vector3 p = GetNode()->LocalPosition();
+    GetNode()->SetLocalPosition({p.x, bottomLimit - TOP_MARGIN - bounds.max.y / LABEL_UNITS_PER_WORLD_UNIT, p.z});
 }
 
 float Credits::OrthographicSize() const {

@@ -30,6 +30,8 @@ public:
     /// Height of a line as a multiple of its letters' size: the shipped font's ascent,
     /// descent and gap.
     static constexpr float LINE_HEIGHT = 1.25f;
+    /// World units between the top of the view and the title when the screen opens.
+    static constexpr float TOP_MARGIN = 0.6f;
 
     explicit Credits(engine::Node& node);
 
