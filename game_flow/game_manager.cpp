@@ -135,9 +135,10 @@ void GameManager::OnBackPressed_() {
     if (!plugin) return;
     ToviPlugin::LocalizationManager& texts = *plugin->localization();
     const std::string yes = texts.GetLocalizedValue("exit.yes");
+    engine::Ref<GameManager> self(this);
     plugin->ui()->showDialog(plugin->appInfo().productName, texts.GetLocalizedValue("exit.message"),
-                             {yes, texts.GetLocalizedValue("exit.no")}, [this, yes](const std::string& tapped) {
-                                 if (tapped == yes) Quit();
+                             {yes, texts.GetLocalizedValue("exit.no")}, [self, yes](const std::string& tapped) {
+                                 if (GameManager* manager = self.Get(); manager && tapped == yes) manager->Quit();
                              });
 }
 

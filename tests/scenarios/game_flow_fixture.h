@@ -44,6 +44,8 @@ protected:
     std::unique_ptr<engine::MemoryLogSink> log;
     std::unique_ptr<headless::HeadlessBackend> backend;
     int quits = 0;
+    /// What the next Launch's device reports.
+    engine::NetworkReachability reachability = engine::NetworkReachability::NotReachable;
 
     void SetUp() override {
         std::filesystem::remove_all(folder);
@@ -75,7 +77,7 @@ protected:
         log = std::make_unique<engine::MemoryLogSink>(engine->GetLog());
         backend = std::make_unique<headless::HeadlessBackend>(*engine, 1.0f / 60.0f);
         engine->SetScreenSize({1920, 1080});
-        engine->Web().SetReachability(engine::NetworkReachability::NotReachable);
+        engine->Web().SetReachability(reachability);
         engine::AddDocumentRoots(engine->GetResources(), MPS_CONTENT_DIR);
         engine->GetResources().AddRoot(MPS_BUILD_CONTENT_DIR);
         engine->Prefs().Load(folder / "prefs.json");

@@ -2,10 +2,14 @@
 
 #include "game_flow/game_manager.h"
 #include "game_flow/scene_manager.h"
+#include "game_flow/start_scene_controller.h"
 #include "game_flow_fixture.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
+#include "services/cross_promotion/more_apps_thumb.h"
+#include "services/plugin/plugin_manager.h"
 
 namespace scenario_testing {
 namespace {
@@ -140,6 +144,30 @@ TEST_F(GameFlow, TheStartUpCharactersAreUnlockedAtEveryLaunch) {
     engine->Prefs().Save();
     Launch();
     for (const char* name : GameManager::START_UP_CHARACTERS) EXPECT_EQ(engine->Prefs().GetInt(name, 1), 0) << name;
+}
+
+TEST_F(GameFlow, PlayPressedTwiceOnTheHomeControllerLoadsThePlayScreenOnce) {
+    auto* controller = Find("Home Screen")->GetComponent<ZirevuVuririz::StartSceneController>();
+    ASSERT_NE(controller, nullptr);
+    controller->StartGame();
+    EXPECT_TRUE(Shown(controller->loading.Get()));
+    controller->StartGame();
+    RunUntilScreen("MainScene");
+    backend->RunFrame();
+    engine::Ref<Core::SceneManager> first(Core::SceneManager::Instance());
+    ASSERT_TRUE(first);
+    backend->RunFrames(30);
+    EXPECT_EQ(Core::SceneManager::Instance(), first.Get()) << "no second load replaced the play screen";
+}
+
+TEST_F(GameFlow, TheCrossPromotionCornerIsAskedForOnlyWhenOnline) {
+    auto thumb = [this] { return ToviPlugin::PluginManager::Instance(*engine)->moreAppsThumb(); };
+    EXPECT_FALSE(thumb()->canvas) << "offline: the corner is never asked for";
+    reachability = engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+    Launch();
+    backend->RunFrame();
+    EXPECT_EQ(thumb()->canvas.Get(), Find("More Apps Canvas")->GetComponent<engine::Canvas>())
+        << "online: asked for on the home screen's corner";
 }
 
 }  // namespace
