@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -44,10 +46,20 @@ protected:
     std::unique_ptr<engine::MemoryLogSink> log;
     std::unique_ptr<headless::HeadlessBackend> backend;
     int quits = 0;
+    static constexpr const char* LOCALE_VARIABLES[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::optional<std::string> savedLocale[3];
     /// What the next Launch's device reports.
     engine::NetworkReachability reachability = engine::NetworkReachability::NotReachable;
 
+    /// The device's locale for the run; the texts a test expects follow it.
+    virtual const char* Locale() const { return "en_US.UTF-8"; }
+
     void SetUp() override {
+        for (int i = 0; i < 3; ++i) {
+            if (const char* v = std::getenv(LOCALE_VARIABLES[i])) savedLocale[i] = v;
+            ::unsetenv(LOCALE_VARIABLES[i]);
+        }
+        ::setenv("LANG", Locale(), 1);
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         app::RegisterComponents();
@@ -60,6 +72,12 @@ protected:
         Core::GameManager::SetQuit({});
         native_plugin::SetUrlOpener(nullptr);
         std::filesystem::remove_all(folder);
+        for (int i = 0; i < 3; ++i) {
+            if (savedLocale[i])
+                ::setenv(LOCALE_VARIABLES[i], savedLocale[i]->c_str(), 1);
+            else
+                ::unsetenv(LOCALE_VARIABLES[i]);
+        }
     }
     void Close() {
         backend.reset();
