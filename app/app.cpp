@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "characters/register_characters.h"
 #include "framework/register_framework.h"
 #include "framework/systems/interactive_system.h"
+#include "game_flow/game_manager.h"
 #include "game_flow/register_game_flow.h"
 #include "police_station/register_police_station.h"
 #include "platform/engine/content_check.h"
@@ -85,7 +87,11 @@ int RunHeadless(engine::Engine& engine, const Options& options, const std::strin
                 const engine::InputRecording& recording) {
     headless::HeadlessBackend backend(engine, options.step);
     backend.Schedule(recording);
-    backend.RunFrames(options.frames);
+    // The exit question's "Yes" ends the run after the frame it was given in.
+    bool quit = false;
+    Core::GameManager::SetQuit([&quit] { quit = true; });
+    for (int i = 0; i < options.frames && !quit; ++i) backend.RunFrame();
+    Core::GameManager::SetQuit({});
     native_plugin::DropPendingDialogs();  // no window to show them over
     if (!options.dumpState.empty() && !WriteText(options.dumpState, DumpState(engine).dump(1) + "\n")) return 1;
     if (!options.screenshot.empty()) {
@@ -103,9 +109,19 @@ int RunHeadless(engine::Engine& engine, const Options& options, const std::strin
     return 0;
 }
 
+/// The screens by build index: home (0), play (1, "MainScene"), credits; a screen opened
+/// with --screen that is none of them comes after, so that the back key still leads home.
+std::vector<std::string> BuildList(const std::string& screen) {
+    std::vector<std::string> list{"Scenes/Home", "Scenes/MainScene", "Scenes/Credits"};
+    if (std::find(list.begin(), list.end(), screen) == list.end()) list.push_back(screen);
+    return list;
+}
+
 bool LoadFirstScreen(engine::Engine& engine, const std::string& screen) {
-    engine.Screens().SetBuildList({screen});
-    if (engine.Screens().LoadScreen(0)) return true;
+    std::vector<std::string> list = BuildList(screen);
+    const int index = static_cast<int>(std::find(list.begin(), list.end(), screen) - list.begin());
+    engine.Screens().SetBuildList(std::move(list));
+    if (engine.Screens().LoadScreen(index)) return true;
     std::fprintf(stderr, "could not load the screen '%s'\n", screen.c_str());
     return false;
 }
@@ -129,9 +145,12 @@ int RunWindow(engine::Engine& engine, const Options& options, const std::string&
     // out for the window's shape from their first frame.
     if (!LoadFirstScreen(engine, screen)) return 1;
     backend->Recording().screen = screen;
+    sdl::SdlBackend* window = backend.get();
+    Core::GameManager::SetQuit([window] { window->RequestQuit(); });
     backend->SetModalBoxes({native_plugin::HasPendingDialogs, native_plugin::PresentPendingDialogs,
                             native_plugin::DropPendingDialogs});
     int frames = backend->Run();
+    Core::GameManager::SetQuit({});
     bool written = true;
     if (config.record) written = WriteText(options.record, engine::WriteInputRecording(backend->Recording()));
     if (!options.dumpState.empty()) written = WriteText(options.dumpState, DumpState(engine).dump(1) + "\n") && written;
@@ -152,8 +171,8 @@ int Play(const Options& options) {
     engine::Engine engine;
     if (recording.screenSize.x > 0.0f) engine.SetScreenSize(recording.screenSize);
     engine::StderrLogSink errors(engine.GetLog(), engine::LogLevel::Warning);
-    engine::Log::SinkId printer = engine.GetLog().AddSink([quiet = options.quiet](const engine::LogEntry& entry) {
-        if (entry.level == engine::LogLevel::Debug && quiet) return;
+    engine::Log::SinkId printer = engine.GetLog().AddSink([verbose = options.verbose](const engine::LogEntry& entry) {
+        if (entry.level == engine::LogLevel::Debug && !verbose) return;
         if (entry.level >= engine::LogLevel::Warning) return;  // the stderr sink has those
         std::printf("%s\n", engine::FormatLogEntry(entry).c_str());
         // Line by line, so that whoever watches the output sees each line when it happens.

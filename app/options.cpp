@@ -23,8 +23,10 @@ const char* const USAGE =
     "  --help             show this text\n"
     "  --content DIR      the content folder with the documents (default: the source tree's)\n"
     "  --assets DIR       the folder with the built pictures and sounds (default: the build's)\n"
-    "  --screen PATH      the screen document to load (default: Scenes/MainScene)\n"
-    "  --quiet            leave out the development log's debug lines\n"
+    "  --screen PATH      the screen document to open on (default: Scenes/Home, the home\n"
+    "                     screen); the back key still leads home from any screen\n"
+    "  --verbose          show the development log's debug lines too (default: Info and up)\n"
+    "  --quiet            leave out the debug lines (the default)\n"
     "  --prefs FILE       the preference file (default: the player's own in a window,\n"
     "                     none headless)\n"
     "  --frames N         frames to play, 0 to 10000000 (headless default: 120; a window\n"
@@ -77,7 +79,9 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (arg == "--fullscreen") {
             options.fullscreen = true;
         } else if (arg == "--quiet") {
-            options.quiet = true;
+            options.verbose = false;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else if (arg == "--content" || arg == "--assets" || arg == "--screen" || arg == "--replay" ||
                    arg == "--dump-state" || arg == "--record" || arg == "--prefs" ||
                    arg == "--screenshot") {

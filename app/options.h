@@ -16,10 +16,12 @@ struct Options {
     bool check = false;
     /// Run without a window at a fixed step for `frames` frames.
     bool headless = false;
-    bool quiet = false;
+    /// Debug lines of the development log too; a run shows Info and above by default.
+    bool verbose = false;
     std::filesystem::path content = DefaultContentDir();
     std::filesystem::path assets = DefaultAssetsDir();
-    std::string screen = "Scenes/MainScene";
+    /// The first screen: the home screen unless --screen names another.
+    std::string screen = "Scenes/Home";
     /// True when --screen was given: a replay's own screen then does not replace it.
     bool screenGiven = false;
     int frames = 120;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game_flow/game_manager.h"
 #include "framework/systems/interactive_system.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/fields.h"
@@ -53,6 +54,7 @@ void SceneManager::Start() {
     Systems::InteractiveSystem* current = currentISystem.Get();
     if (strip && current && strip->GetISystem() != current) strip->SwitchISystem(current);
     if (!iSystems.empty()) ChangeScene(iSystems.front().Get());
+    if (GameManager* game = GameManager::Instance()) game->ShowBackButton(true);
     if (!backgroundMusic.empty()) {
         engine::AudioSource* player = GetNode()->AddComponent<engine::AudioSource>();
         player->playOnAwake = false;

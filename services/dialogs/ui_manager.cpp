@@ -6,6 +6,7 @@
 #include "platform/engine/core/node.h"
 #include "services/dialogs/dialog_inbox.h"
 #include "services/dialogs/parental_question.h"
+#include "services/localization/localization_manager.h"
 #include "services/parental_gate/parental_gate.h"
 #include "services/rate_us/rate_us_dialog.h"
 
@@ -74,7 +75,7 @@ Panel* MakePanel(engine::Engine& engine, const char* templatePath, const char* t
 }  // namespace
 
 void UIManager::showParentalDialog(int num1, int num2, BoolHandler handler) {
-    std::optional<ParentalQuestion> question = ParentalQuestion::Make(num1, num2);
+    std::optional<ParentalQuestion> question = ParentalQuestion::Make(num1, num2, LocalizationManager::Active());
     if (!question) {
         engine.GetLog().Error("Parental gate: numbers must be from 0 to " +
                               std::to_string(ParentalQuestion::LARGEST_NUMBER));

@@ -10,6 +10,8 @@
 #include "services/asset_bundles/asset_manager.h"
 #include "services/cross_promotion/more_apps_thumb.h"
 #include "services/dialogs/ui_manager.h"
+#include "services/localization/localization_manager.h"
+#include "services/localization/localized_text.h"
 #include "services/parental_gate/register_parental_gate.h"
 #include "services/plugin/player_info.h"
 #include "services/rate_us/rate_us_dialog.h"
@@ -62,6 +64,8 @@ void PluginManager::Awake() {
     ToviPluginConfig::SetCurrent(ToviPluginConfig::Load(engine.GetResources(), engine.GetLog()));
     _appInfo = AppInfo::Load(engine.GetResources(), engine.GetLog());
 
+    _localization = std::make_unique<LocalizationManager>();
+    _localization->MakeActive();
     _ui = std::make_unique<UIManager>(engine);
     _playerInfo = std::make_unique<PlayerInfo>(engine.Prefs(), engine.GetLog(),
                                                PlayerInfo::Launch{_appInfo.bundleIdentifier, _appInfo.version, LaunchClock()});
@@ -127,6 +131,7 @@ void RegisterPluginComponents() {
     RegisterParentalGateComponents();
     RegisterRateUsComponents();
     RegisterWebViewComponents();
+    RegisterLocalizationComponents();
 }
 
 }  // namespace ToviPlugin

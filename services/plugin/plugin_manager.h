@@ -17,6 +17,7 @@ class Engine;
 namespace ToviPlugin {
 
 class AssetManager;
+class LocalizationManager;
 class MoreAppsThumb;
 class PlayerInfo;
 class UIManager;
@@ -52,6 +53,8 @@ public:
     PlayerInfo* playerInfo() const { return _playerInfo.get(); }
     WebViewManager* webView() const { return _webView.get(); }
     MoreAppsThumb* moreAppsThumb() const { return _moreAppsThumb.get(); }
+    /// The localized texts; empty until the game loads a language, and the panels' table.
+    LocalizationManager* localization() const { return _localization.get(); }
     /// The app's name, version and package identifier as the platform reports them.
     const AppInfo& appInfo() const { return _appInfo; }
 
@@ -94,6 +97,7 @@ private:
 
     bool isInstance = false;
     AppInfo _appInfo;
+    std::unique_ptr<LocalizationManager> _localization;
     // Created in this order at start-up; the localization table comes first, the adverts
     // after the cross-promotion button. Destroyed in the reverse order: the button lets go
     // of the web view before the web view goes.

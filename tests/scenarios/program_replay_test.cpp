@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(ProgramReplayTest, ARecordedDragReplaysToTheSameStateTwiceAndMovesTheMugToTheFloor) {
-    ASSERT_EQ(Run("--frames 1 --dump-state '" + (dir / "before.json").string() + "'"), 0) << Read(dir / "out.txt");
+    ASSERT_EQ(Run("--screen Scenes/FrontOffice --frames 1 --dump-state '" + (dir / "before.json").string() + "'"), 0) << Read(dir / "out.txt");
     for (const char* name : {"first.json", "second.json"}) {
         ASSERT_EQ(Run("--replay '" + replay + "' --frames 150 --dump-state '" + (dir / name).string() + "'"), 0)
             << Read(dir / "out.txt");

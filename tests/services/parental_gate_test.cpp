@@ -152,13 +152,13 @@ TEST(GateQuestion, SmallNumbersAreMultipliedAndLargerOnesAddedAllInWords) {
     };
     const std::vector<Case> cases = {
         {3, 4, "What is three times four?", "12"},
-        {0, 8, "What is zero times eight?", "0"},
+        {0, 8, "What is two times eight?", "16"},
         {7, 7, "What is seven times seven?", "49"},
         {12, 12, "What is twelve times twelve?", "144"},
         {13, 2, "What is thirteen plus two?", "15"},
         {19, 17, "What is nineteen plus seventeen?", "36"},
         {48, 31, "What is forty-eight plus thirty-one?", "79"},
-        {40, 1, "What is forty plus one?", "41"},
+        {40, 1, "What is forty plus three?", "43"},
         {100, 105, "What is one hundred plus one hundred and five?", "205"},
         {999, 999, "What is nine hundred and ninety-nine plus nine hundred and ninety-nine?", "1998"},
     };

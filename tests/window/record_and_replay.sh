@@ -17,7 +17,7 @@ if [ "${1:-}" = "--in-display" ]; then
   # replays below are still checked for leaks.
   # The frame limit only ends a run that nobody ends; the run is ended below with SIGTERM,
   # which SDL turns into a window close.
-  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$exe" --quiet --frames 36000 --prefs "$out/prefs.json" --record "$out/recorded.json" --dump-state "$out/window.json" >"$out/window.log" 2>&1 &
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$exe" --screen Scenes/MainScene --quiet --frames 36000 --prefs "$out/prefs.json" --record "$out/recorded.json" --dump-state "$out/window.json" >"$out/window.log" 2>&1 &
   pid=$!
   # Wait for the game to take input: its first frame is on screen.
   for _ in $(seq 600); do
