@@ -1,6 +1,5 @@
 #include "police_station/food/i_o_plate.h"
 
-#include <vector>
 
 #include "platform/engine/core/fields.h"
 #include "platform/engine/core/node.h"
