@@ -155,19 +155,33 @@ TEST_F(BreakRoom, AGlassFilledAtThePurifierIsDrunkByAMonster) {
     engine::Node* stream = purifier->GetNode()->FindPath("Pour/Stream");
     ASSERT_NE(stream, nullptr);
     EXPECT_FALSE(stream->ActiveSelf()) << "no water runs before a tap";
+    const Vector2 jug{purifier->GetNode()->Position().x, purifier->Bottom() + 2.6f};
+    Tap(jug);
+    backend.RunFrames(3);
+    EXPECT_EQ(Count(Stub::EVENT_TAPPED), 1) << "a tap on an empty purifier still counts";
+    EXPECT_NE(purifier->AudioSourceClip(), "Audio/coffee machine");
+    EXPECT_FALSE(stream->ActiveSelf()) << "but pours nothing";
 
     Carry(glass, {purifier->GetNode()->Position().x, purifier->Bottom() + 1.0f});
     ASSERT_EQ(purifier->LiquidCarrier(), glass) << "it stands under the tap";
-    Tap({purifier->GetNode()->Position().x, purifier->Bottom() + 2.6f});
-    EXPECT_EQ(Count(Stub::EVENT_TAPPED), 1);
+    Tap(jug);
+    EXPECT_EQ(Count(Stub::EVENT_TAPPED), 2);
     EXPECT_EQ(purifier->AudioSourceClip(), "Audio/coffee machine");
     backend.RunFrames(3);
     EXPECT_TRUE(stream->ActiveSelf()) << "the water pours";
     EXPECT_TRUE(purifier->GetNode()->FindPath("Pour/LED Green")->ActiveSelf());
     EXPECT_FALSE(glass->IsFull());
-    backend.RunSeconds(1.0f);
-    EXPECT_TRUE(glass->IsFull());
     backend.RunSeconds(0.5f);
+    auto* pour = purifier->GetNode()->FindPath("Pour")->GetComponent<engine::Animator>();
+    ASSERT_TRUE(pour->IsInState("Pour"));
+    const double before = pour->NormalizedTime();
+    Tap(jug);
+    backend.RunFrames(2);
+    EXPECT_LT(pour->NormalizedTime(), before) << "a second tap pours again from the start";
+    EXPECT_TRUE(glass->IsFilling()) << "while the first fill keeps its own time";
+    backend.RunSeconds(0.5f);
+    EXPECT_TRUE(glass->IsFull());
+    backend.RunSeconds(1.2f);
     EXPECT_FALSE(stream->ActiveSelf()) << "and stops";
 
     Vector2 at = Centre(mouth);
