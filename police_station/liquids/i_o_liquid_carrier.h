@@ -34,9 +34,9 @@ public:
     void FillLiquid(ILiquidFiller* liquidFiller, float waitTime);
     /// True while a fill runs.
     bool IsFilling() const { return filling; }
-    /// Moves the carrier MOVE_DOWN_DISTANCE straight down at once and releases it
+    /// Slides the carrier MOVE_DOWN_DISTANCE straight down and releases it
     /// MOVE_DOWN_SECONDS later, so that it lands on whatever lies there. Nothing in the
-    /// station starts it; it is there for animation events.
+    /// station starts it yet.
     engine::Task MoveDownwards();
     /// The liquid drawing, or null when the node has no child "filler".
     engine::SpriteRenderer* Filler() const;
