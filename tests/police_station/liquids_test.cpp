@@ -191,6 +191,20 @@ TEST_F(PurifierTest, ACarrierWithoutAFillerFillsWithoutColouring) {
     EXPECT_FALSE(bare->IsFull());
 }
 
+TEST_F(PurifierTest, APurifierWithoutAPictureShowsItsGreenLight) {
+    engine::Node* led = engine.CreateNode("LED Green", purifier->GetNode());
+    led->SetActive(false);
+    purifier->greenLED = led->AddComponent<engine::SpriteRenderer>();
+    auto* pictured = AddProp<Purifier>("Pictured Purifier", {8, -4, -6.6f}, {1.5f, 3.0f});
+    pictured->GetNode()->AddComponent<engine::SpriteRenderer>()->sprite = "Sprites/Props/Water Purifier";
+    engine::Node* otherLed = engine.CreateNode("LED Green", pictured->GetNode());
+    otherLed->SetActive(false);
+    pictured->greenLED = otherLed->AddComponent<engine::SpriteRenderer>();
+    Start();
+    EXPECT_TRUE(led->ActiveSelf());
+    EXPECT_FALSE(otherLed->ActiveSelf()) << "a purifier with its picture keeps the light as the scene set it";
+}
+
 TEST_F(PurifierTest, ThePurifierNeverTakesAFinger) {
     Start();
     EXPECT_EQ(purifier->OnPointerDown({0, -3}, 0), nullptr);
