@@ -21,6 +21,9 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/physics/box_collider.h"
 #include "platform/headless/headless_backend.h"
+#include "police_station/food/i_o_any_thing_catcher.h"
+#include "police_station/food/i_o_any_thing_holder.h"
+#include "police_station/food/i_o_plate.h"
 #include "screen_fixture.h"
 #include "tests/case_name.h"
 #include "world/chairs/i_o_chair.h"
@@ -144,6 +147,12 @@ TEST_F(RoomsSideBySide, EveryEntityBelongsToTheRoomItStandsIn) {
         room->GetNode()->GetComponentsInChildren(entities);
         ASSERT_GT(entities.size(), 10u);
         for (IEntity* entity : entities) {
+            if (dynamic_cast<ZirevuVuririz::IOAnyThingCatcher*>(entity) &&
+                entity->GetNode()->Parent()->GetComponent<ZirevuVuririz::IOAnyThingHolder>()) {
+                // Caught in a holder: out of the room's tables until a finger takes it out.
+                EXPECT_EQ(entity->GetISystem(), nullptr) << entity->GetNode()->Name();
+                continue;
+            }
             EXPECT_EQ(entity->GetISystem(), room) << entity->GetNode()->Name();
             EXPECT_EQ(room->GetIEntityByInstanceId(entity->GetInstanceID()), entity) << entity->GetNode()->Name();
         }
@@ -170,6 +179,12 @@ TEST_F(RoomsSideBySide, EveryPropComesToRestOnAFloorASurfaceOrASeat) {
                 EXPECT_NEAR(object->Bottom(), surface->Top() + surface->localY, 0.01f) << name << " on " << holder->Name();
             } else if (holder->GetComponent<Core::Enitites::IOChair>()) {
                 // Seated: the chair's own tests cover the seat.
+            } else if (auto* dish = holder->GetComponent<ZirevuVuririz::IOPlate>()) {
+                EXPECT_GE(object->Bottom(), dish->Bottom() - EPS) << name << " in " << holder->Name();
+                EXPECT_LE(object->Bottom(), dish->Top()) << name << " floats above " << holder->Name();
+            } else if (auto* rack = holder->GetComponent<ZirevuVuririz::IOAnyThingHolder>()) {
+                EXPECT_TRUE(rack->MainCollider()->Bounds().Contains(object->MainCollider()->Bounds().Center())) << name << " hangs in "
+                                                                                     << holder->Name();
             } else {
                 // Standing on the floor (which leaves it where the scene put it in the tree): on
                 // the main band or the narrow band behind it.

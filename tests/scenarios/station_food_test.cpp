@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "characters/i_e_hand.h"
+#include "characters/i_e_mouth.h"
+#include "characters/i_o_character.h"
+#include "framework/stub.h"
+#include "framework/systems/interactive_system.h"
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/audio/audio_source.h"
+#include "platform/engine/core/camera.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/core/scene.h"
+#include "platform/engine/data/document.h"
+#include "platform/engine/engine.h"
+#include "platform/headless/headless_backend.h"
+#include "police_station/food/i_o_any_thing_catcher.h"
+#include "police_station/food/i_o_any_thing_holder.h"
+#include "police_station/food/i_o_cookies.h"
+#include "police_station/food/i_o_plate.h"
+#include "police_station/liquids/i_o_bottle.h"
+#include "police_station/liquids/i_o_glass.h"
+#include "police_station/liquids/i_o_water_purifier.h"
+#include "screen_fixture.h"
+#include "world/props/i_o_dustbin.h"
+
+namespace {
+
+using Core::Enitites::IEntity;
+using Core::Enitites::IObject;
+using Core::Enitites::Character::IEHand;
+using Core::Enitites::Character::IEMouth;
+using Core::Enitites::Character::IOCharacter;
+using engine::Vector2;
+using namespace ZirevuVuririz;
+
+/// The break room from content/, on a 1920 x 1080 screen at 60 frames per second, with a
+/// Green Monster made from its template standing on the floor between the water purifier
+/// and the snack table. Fingers are given in world units.
+class BreakRoom : public ::testing::Test {
+protected:
+    static constexpr float HALF_VIEW = 1920.0f / 1080.0f * 5.0f;
+    static constexpr float ROOM_RIGHT = 24.0f;
+
+    engine::Engine engine;
+    engine::MemoryLogSink log{engine.GetLog()};
+    headless::HeadlessBackend backend{engine, 1.0f / 60.0f};
+    Core::Systems::InteractiveSystem* room = nullptr;
+    IOCharacter* green = nullptr;
+    IEMouth* mouth = nullptr;
+    std::vector<std::string> analytics;
+
+    void SetUp() override {
+        engine.SetScreenSize({1920, 1080});
+        ASSERT_TRUE(scenarios::LoadScreen(engine, "Scenes/BreakRoom"));
+        engine::Node* roomNode = engine.ActiveScene().FindRoot("Break Room");
+        ASSERT_NE(roomNode, nullptr);
+        room = roomNode->GetComponent<Core::Systems::InteractiveSystem>();
+        ASSERT_NE(room, nullptr);
+        backend.RunSeconds(0.5f);
+        engine::LoadResult made = engine::Documents(engine).Instantiate("Characters/Green Monster", roomNode);
+        ASSERT_TRUE(made) << (made.error ? made.error->ToString() : std::string());
+        made.node->SetLocalPosition({-5.0f, -4.6f, 0});
+        backend.RunFrame();
+        green = dynamic_cast<IOCharacter*>(Prop("Green Monster"));
+        ASSERT_NE(green, nullptr);
+        ScrollBy(-6);
+        Carry(green, {-5.0f, -3.2f});  // let go once, so that it stands on the floor
+        ASSERT_EQ(green->GetNode()->Parent(), roomNode);
+        mouth = Entity<IEMouth>("Green Monster/Body/Head/Face/Mouth");
+        ASSERT_NE(mouth, nullptr);
+        Stub::SetListener([this](const std::string& name, const std::vector<std::string>&) { analytics.push_back(name); });
+    }
+    void TearDown() override { Stub::SetListener({}); }
+
+    template <class T = IObject>
+    T* Prop(const std::string& name) {
+        std::vector<IObject*> objects;
+        room->GetNode()->GetComponentsInChildren(objects, true);
+        for (auto* object : objects)
+            if (object->GetNode()->Name() == name) return dynamic_cast<T*>(object);
+        ADD_FAILURE() << "no prop " << name;
+        return nullptr;
+    }
+    template <class T = IEntity>
+    T* Entity(const std::string& path) {
+        engine::Node* node = room->GetNode()->FindPath(path);
+        EXPECT_NE(node, nullptr) << path;
+        return node ? node->GetComponent<T>() : nullptr;
+    }
+    bool MouthOpen() { return green->GetNode()->FindPath("Body/Head/Face/Mouth/Open State")->ActiveSelf(); }
+    int Count(const char* event) const { return static_cast<int>(std::count(analytics.begin(), analytics.end(), event)); }
+    float CameraX() const { return room->Camera()->GetNode()->Position().x; }
+    static Vector2 Centre(IEntity* entity) {
+        return {(entity->Left() + entity->Right()) * 0.5f, (entity->Bottom() + entity->Top()) * 0.5f};
+    }
+
+    Vector2 Screen(Vector2 world) const { return room->Camera()->WorldToScreenPoint({world.x, world.y, 0.0f}).XY(); }
+    void Down(int finger, Vector2 world) { backend.PointerDown(finger, Screen(world)); }
+    void Move(int finger, Vector2 world) { backend.PointerMove(finger, Screen(world)); }
+    void Up(int finger, Vector2 world) { backend.PointerUp(finger, Screen(world)); }
+    void Tap(Vector2 world) {
+        Down(1, world);
+        backend.RunFrames(2);
+        Up(1, world);
+        backend.RunFrame();
+    }
+
+    /// Puts a finger on `from` and moves it to `to`, one step a frame, then holds it still
+    /// for `settleFrames` frames without lifting.
+    void Drag(Vector2 from, Vector2 to, int settleFrames = 24) {
+        Down(0, from);
+        backend.RunFrame();
+        for (int i = 1; i <= 12; ++i) {
+            Move(0, from + (to - from) * (static_cast<float>(i) / 12.0f));
+            backend.RunFrame();
+        }
+        backend.RunFrames(settleFrames);
+    }
+    /// Drags the prop from its centre to `to`, lifts the finger there and lets it settle.
+    void Carry(IObject* prop, Vector2 to) {
+        Drag(Centre(prop), to);
+        Up(0, to);
+        backend.RunSeconds(1.5f);
+    }
+    /// Drags empty wall space so that the camera moves `units` to the right (left when
+    /// negative), ending with a still finger so that nothing flicks.
+    void ScrollBy(float units) {
+        Vector2 start = Screen({CameraX(), 3.5f});
+        float perUnit = 1080.0f / 10.0f;
+        backend.PointerDown(5, start);
+        backend.RunFrame();
+        for (int i = 1; i <= 10; ++i) {
+            backend.PointerMove(5, {start.x - units * perUnit * i / 10, start.y});
+            backend.RunFrame();
+        }
+        backend.PointerMove(5, {start.x - units * perUnit, start.y});
+        backend.RunFrame();
+        backend.PointerUp(5, {start.x - units * perUnit, start.y});
+        backend.RunSeconds(1.0f);
+    }
+};
+
+TEST_F(BreakRoom, AGlassFilledAtThePurifierIsDrunkByAMonster) {
+    auto* purifier = Prop<IOWaterPurifier>("Water Purifier");
+    auto* glass = Prop<IOGlass>("Glass 1");
+    ASSERT_NE(purifier, nullptr);
+    ASSERT_NE(glass, nullptr);
+    ASSERT_FALSE(glass->IsFull());
+    engine::Node* stream = purifier->GetNode()->FindPath("Pour/Stream");
+    ASSERT_NE(stream, nullptr);
+    EXPECT_FALSE(stream->ActiveSelf()) << "no water runs before a tap";
+    const Vector2 jug{purifier->GetNode()->Position().x, purifier->Bottom() + 2.6f};
+    Tap(jug);
+    backend.RunFrames(3);
+    EXPECT_EQ(Count(Stub::EVENT_TAPPED), 1) << "a tap on an empty purifier still counts";
+    EXPECT_NE(purifier->AudioSourceClip(), "Audio/coffee machine");
+    EXPECT_FALSE(stream->ActiveSelf()) << "but pours nothing";
+
+    Carry(glass, {purifier->GetNode()->Position().x, purifier->Bottom() + 1.0f});
+    ASSERT_EQ(purifier->LiquidCarrier(), glass) << "it stands under the tap";
+    Tap(jug);
+    EXPECT_EQ(Count(Stub::EVENT_TAPPED), 2);
+    EXPECT_EQ(purifier->AudioSourceClip(), "Audio/coffee machine");
+    backend.RunFrames(3);
+    EXPECT_TRUE(stream->ActiveSelf()) << "the water pours";
+    EXPECT_TRUE(purifier->GetNode()->FindPath("Pour/LED Green")->ActiveSelf());
+    EXPECT_FALSE(glass->IsFull());
+    backend.RunSeconds(0.5f);
+    auto* pour = purifier->GetNode()->FindPath("Pour")->GetComponent<engine::Animator>();
+    ASSERT_TRUE(pour->IsInState("Pour"));
+    const double before = pour->NormalizedTime();
+    Tap(jug);
+    backend.RunFrames(2);
+    EXPECT_LT(pour->NormalizedTime(), before) << "a second tap pours again from the start";
+    EXPECT_TRUE(glass->IsFilling()) << "while the first fill keeps its own time";
+    backend.RunSeconds(0.5f);
+    EXPECT_TRUE(glass->IsFull());
+    backend.RunSeconds(1.2f);
+    EXPECT_FALSE(stream->ActiveSelf()) << "and stops";
+
+    Vector2 at = Centre(mouth);
+    Drag(Centre(glass), at);
+    EXPECT_TRUE(MouthOpen()) << "the mouth opens for a full glass";
+    backend.RunSeconds(1.6f);
+    EXPECT_FALSE(glass->IsFull()) << "drunk";
+    EXPECT_EQ(glass->AudioSourceClip(), "Audio/drinking");
+    Up(0, at);
+    backend.RunSeconds(1.5f);
+    EXPECT_NE(glass->Parent(), mouth) << "a mouth never keeps a glass";
+    EXPECT_TRUE(glass->GetNode()->ActiveSelf());
+
+    Drag(Centre(glass), Centre(mouth));
+    backend.RunSeconds(0.5f);
+    EXPECT_FALSE(MouthOpen()) << "an empty glass opens no mouth";
+    Up(0, Centre(mouth));
+    backend.RunSeconds(1.0f);
+}
+
+TEST_F(BreakRoom, TheBottleGoesIntoAHandOnceAndIsDrunkThere) {
+    auto* bottle = Prop<IOBottle>("Bottle");
+    auto* hand = Entity<IEHand>("Green Monster/Body/Hands/Left");
+    ASSERT_NE(bottle, nullptr);
+    ASSERT_NE(hand, nullptr);
+    ASSERT_TRUE(bottle->IsFull());
+    analytics.clear();
+    Carry(bottle, Centre(hand));
+    EXPECT_EQ(bottle->Parent(), hand);
+    EXPECT_EQ(Count(Stub::EVENT_INTERACTION), 1) << "handed over once";
+    EXPECT_EQ(Count(Stub::EVENT_PLACED_ON_CHARACTER), 1);
+    backend.RunSeconds(1.0f);
+    EXPECT_EQ(bottle->Parent(), hand) << "and it stays there";
+
+    Drag(Centre(bottle), Centre(mouth), 2);
+    EXPECT_TRUE(MouthOpen());
+    Vector2 away{-2.0f, -3.0f};
+    Move(0, away);
+    backend.RunSeconds(1.6f);
+    EXPECT_FALSE(bottle->IsFull()) << "one hover over the mouth is enough";
+    Up(0, away);
+    backend.RunSeconds(1.0f);
+}
+
+TEST_F(BreakRoom, AnEatenSnackIsBackOnItsCounterTwoSecondsLater) {
+    auto* cookie = Prop<IOFood>("Donut");
+    ASSERT_NE(cookie, nullptr);
+    engine::Vector3 home = cookie->Position();
+    Vector2 at = Centre(mouth);
+    Drag(Centre(cookie), at);
+    EXPECT_TRUE(MouthOpen());
+    Up(0, at);
+    backend.RunFrame();
+    EXPECT_FALSE(cookie->GetNode()->ActiveSelf()) << "eaten";
+    EXPECT_EQ(mouth->AudioSourceClip(), "Audio/eating");
+    backend.RunSeconds(1.8f);
+    EXPECT_FALSE(cookie->GetNode()->ActiveSelf());
+    backend.RunSeconds(0.3f);
+    EXPECT_TRUE(cookie->GetNode()->ActiveSelf()) << "back";
+    EXPECT_EQ(cookie->GetNode()->Parent(), cookie->origParent.Get());
+    EXPECT_NEAR(cookie->Position().x, home.x, 1e-4f) << "where it lay";
+    EXPECT_NEAR(cookie->Position().y, home.y, 1e-4f);
+}
+
+TEST_F(BreakRoom, ABinnedSnackComesBackToItsTable) {
+    ScrollBy(30);
+    ASSERT_NEAR(CameraX(), ROOM_RIGHT - HALF_VIEW, 1e-2f);
+    auto* bin = Prop<Core::Enitites::IODustbin>("Dustbin");
+    auto* sandwich = Prop<IOFood>("Sandwich");
+    ASSERT_NE(sandwich, nullptr);
+    Carry(Prop("Dustbin Lid"), {16.5f, -4.0f});
+    ASSERT_FALSE(bin->isClosed);
+    engine::Node* table = sandwich->GetNode()->Parent();
+    Vector2 start = sandwich->Position().XY();
+    Carry(sandwich, {bin->GetNode()->Position().x, bin->Top() + 0.2f});
+    EXPECT_EQ(bin->AudioSourceClip(), "Audio/trash");
+    EXPECT_FALSE(sandwich->GetNode()->ActiveSelf());
+    backend.RunSeconds(1.0f);
+    EXPECT_TRUE(sandwich->GetNode()->ActiveSelf()) << "back two seconds after it went in";
+    EXPECT_EQ(sandwich->GetNode()->Parent(), table);
+    EXPECT_NEAR(sandwich->Position().x, start.x, 1e-3f);
+    EXPECT_NEAR(sandwich->Position().y, start.y, 1e-3f);
+}
+
+TEST_F(BreakRoom, CookiesPileOnThePlateWhichKeepsOutOtherFood) {
+    ScrollBy(6);
+    auto* plate = Prop<IOPlate>("Plate");
+    std::vector<IOCookies*> cookies{Prop<IOCookies>("Cookie 1"), Prop<IOCookies>("Chocolate Cookie"),
+                                    Prop<IOCookies>("Cookie 2")};
+    std::set<float> depths;
+    for (IOCookies* cookie : cookies) {
+        ASSERT_NE(cookie, nullptr);
+        EXPECT_EQ(cookie->Parent(), plate) << cookie->GetNode()->Name();
+        EXPECT_NEAR(cookie->Bottom(), plate->Bottom() + plate->localBottom, 1e-3f);
+        depths.insert(cookie->Position().z);
+    }
+    EXPECT_EQ(depths.size(), 3u) << "each at its own depth";
+
+    // The finger takes the cookie nearest the camera.
+    IOCookies* front = *std::min_element(cookies.begin(), cookies.end(), [](IOCookies* a, IOCookies* b) {
+        return a->Position().z < b->Position().z;
+    });
+    Carry(front, {-1.5f, -4.0f});
+    ASSERT_NE(front->Parent(), plate);
+    Carry(front, {plate->GetNode()->Position().x + 0.3f, plate->Top() + 0.1f});
+    EXPECT_EQ(front->Parent(), plate) << "a cookie piles up on an occupied plate";
+    EXPECT_NEAR(front->Bottom(), plate->Bottom() + plate->localBottom, 1e-3f);
+
+    auto* burger = Prop<IOFood>("Burger");
+    Carry(burger, {plate->GetNode()->Position().x, plate->Top() + 0.1f});
+    EXPECT_NE(burger->Parent(), plate);
+    EXPECT_NE(burger->GetNode()->Parent(), plate->GetNode()) << "other food does not go on a full plate";
+}
+
+TEST_F(BreakRoom, TheBadgeHolderTakesBadgesOnlyAndHandsThemBack) {
+    ScrollBy(-30);
+    ASSERT_NEAR(CameraX(), -ROOM_RIGHT + HALF_VIEW, 1e-2f);
+    auto* holder = Prop<IOAnyThingHolder>("Badge Holder");
+    auto* star = Prop<IOAnyThingCatcher>("Badge Star");
+    auto* shield = Prop<IOAnyThingCatcher>("Badge Shield");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->list[0].Get(), star) << "the authored badge hangs in the first slot";
+    EXPECT_NEAR(star->LocalPosition().y, -0.5f, 1e-3f);
+
+    Carry(shield, Centre(holder) + Vector2{0, 0.3f});
+    EXPECT_EQ(holder->list[1].Get(), shield);
+    EXPECT_NEAR(shield->LocalPosition().y, 0.5f, 1e-3f);
+
+    IObject* mug = Prop("Mug");
+    Carry(mug, Centre(holder));
+    EXPECT_NE(mug->Parent(), holder) << "only badges hang there";
+
+    Tap(Centre(holder));
+    EXPECT_EQ(holder->list[0].Get(), star) << "touching the board between the badges takes nothing";
+
+    Carry(star, {-17.0f, -4.0f});
+    EXPECT_EQ(holder->list[0].Get(), nullptr);
+    EXPECT_NE(star->Parent(), holder);
+    EXPECT_EQ(star->GetISystem(), room) << "back among the room's things";
+    EXPECT_NEAR(shield->LocalPosition().y, 0.5f, 1e-3f) << "the other badge keeps its place";
+}
+
+}  // namespace
