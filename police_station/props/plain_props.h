@@ -6,7 +6,7 @@
 #include "world/props/i_o_simple.h"
 
 // The plain props: each differs from a simple prop only in its type identifier and in
-// where it may be put down, so they share one file pair rather than eleven.
+// where it may be put down, so they share one file pair rather than one each.
 
 namespace ZirevuVuririz {
 

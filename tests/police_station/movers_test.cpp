@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "police_station/ids.h"
 #include "police_station/props/i_o_chair_limited.h"
@@ -131,6 +132,16 @@ TYPED_TEST(RailTest, WithoutStopsItRollsFreelyAndTheLogSaysSo) {
     this->Hold({8, -2.5f});
     EXPECT_GT(this->mover->Position().x, 6.0f);
     this->Up(0, {8, -2.5f});
+}
+
+TYPED_TEST(RailTest, StopsAuthoredTheWrongWayRoundAreTakenInOrder) {
+    std::swap(this->mover->rail.leftLimit, this->mover->rail.rightLimit);
+    this->Start();
+    EXPECT_EQ(this->mover->rail.leftLimitX, TestFixture::LEFT);
+    EXPECT_EQ(this->mover->rail.rightLimitX, TestFixture::RIGHT);
+    this->Hold({-8, -2.5f});
+    EXPECT_FLOAT_EQ(this->mover->Position().x, TestFixture::LEFT);
+    this->Up(0, {-8, -2.5f});
 }
 
 class RollingChairTest : public RailTest<Station::IOChair_Limited> {};
