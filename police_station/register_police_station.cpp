@@ -1,5 +1,6 @@
 #include "police_station/register_police_station.h"
 
+#include "platform/engine/core/operation_registry.h"
 #include "platform/engine/core/type_registry.h"
 #include "police_station/food/i_o_any_thing_catcher.h"
 #include "police_station/food/i_o_any_thing_holder.h"
@@ -9,11 +10,24 @@
 #include "police_station/liquids/i_o_glass.h"
 #include "police_station/liquids/i_o_on_tap_animation.h"
 #include "police_station/liquids/i_o_water_purifier.h"
+#include "police_station/photo/i_o_camera.h"
+#include "police_station/photo/i_o_paper.h"
+#include "police_station/photo/i_o_photo.h"
+#include "police_station/photo/i_o_scanning_machine.h"
+#include "police_station/props/i_o_car.h"
+#include "police_station/props/i_o_chair_limited.h"
+#include "police_station/props/i_o_drag_on_animate.h"
+#include "police_station/props/i_o_miscellaneous_thing.h"
+#include "police_station/props/i_o_simple_tap1.h"
+#include "police_station/props/i_o_sprite_change.h"
+#include "police_station/props/i_o_tool_handler.h"
+#include "police_station/props/plain_props.h"
 
 namespace ZirevuVuririz {
 
 void RegisterPoliceStationComponents() {
-    [[maybe_unused]] auto& registry = engine::TypeRegistry::Instance();
+    auto& registry = engine::TypeRegistry::Instance();
+    auto& operations = engine::OperationRegistry::Instance();
 
     // Liquids, food, plates and holders.
     registry.RegisterComponent<IOGlass>("IOGlass");
@@ -28,6 +42,33 @@ void RegisterPoliceStationComponents() {
     registry.RegisterComponent<IOBowl>("IOBowl");
     registry.RegisterComponent<IOAnyThingHolder>("IOAnyThingHolder");
     registry.RegisterComponent<IOAnyThingCatcher>("IOAnyThingCatcher");
+
+    // Camera, photos and scanner; the other props: movers, car, gadgets, tools.
+    registry.RegisterComponent<IOCamera>("IOCamera");
+    registry.RegisterComponent<IOPhoto>("IOPhoto");
+    registry.RegisterComponent<IOPaper>("IOPaper");
+    registry.RegisterComponent<IOScanningMachine>("IOScanningMachine");
+    operations.Register<IOScanningMachine>("SwanPaper", &IOScanningMachine::SwanPaper);
+    registry.RegisterComponent<IOChair_Limited>("IOChair_Limited");
+    registry.RegisterComponent<IOMiscellaneousThing>("IOMiscellaneousThing");
+    registry.RegisterComponent<IOCar>("IOCar");
+    operations.Register<IOCar>("ToGoBack", &IOCar::ToGoBack);
+    registry.RegisterComponent<IODragOnAnimate>("IODragOnAnimate");
+    registry.RegisterComponent<IORadio>("IORadio");
+    registry.RegisterComponent<IOSpriteChange>("IOSpriteChange");
+    registry.RegisterComponent<IOPC>("IOPC");
+    registry.RegisterComponent<IOSimpleTap1>("IOSimpleTap1");
+    registry.RegisterComponent<IOBooks>("IOBooks");
+    registry.RegisterComponent<IOFolder>("IOFolder");
+    registry.RegisterComponent<IOSmallThings>("IOSmallThings");
+    registry.RegisterComponent<IOSimpleMidLen>("IOSimpleMidLen");
+    registry.RegisterComponent<IOTool>("IOTool");
+    registry.RegisterComponent<IOSimpleMid>("IOSimpleMid");
+    registry.RegisterComponent<IOSimpleShort>("IOSimpleShort");
+    registry.RegisterComponent<IOSimpleRes>("IOSimpleRes");
+    registry.RegisterComponent<IOSimpleTilt>("IOSimpleTilt");
+    registry.RegisterComponent<IOMyChair>("IOMyChair");
+    registry.RegisterComponent<IOToolHandler>("IOToolHandler");
 }
 
 }  // namespace ZirevuVuririz

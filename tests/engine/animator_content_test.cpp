@@ -92,7 +92,7 @@ TEST_F(ContentAnimations, TheScannerScansOncePerTapAndIgnoresTapsMeanwhile) {
 }
 
 TEST_F(ContentAnimations, TheCarDrivesWhileItsFlagIsSetAndParksItselfAtTheEnd) {
-    Make("Animations/Car", {"Siren", "Wheel", "Body"});
+    Make("Animations/Car", {"Siren", "Wheel", "Back Wheel", "Body"});
     Node* siren = node->FindPath("Siren");
     EXPECT_FALSE(siren->ActiveSelf());
     Frames(40);
@@ -107,6 +107,7 @@ TEST_F(ContentAnimations, TheCarDrivesWhileItsFlagIsSetAndParksItselfAtTheEnd) {
     EXPECT_EQ(animator->CurrentState(), "Parked");
     EXPECT_FALSE(siren->ActiveSelf());
     EXPECT_EQ(node->FindPath("Wheel")->LocalRotation(), 0.0f);
+    EXPECT_EQ(node->FindPath("Back Wheel")->LocalRotation(), 0.0f);
     EXPECT_EQ(log.CountLevel(LogLevel::Warning), 0u);
 }
 
