@@ -20,6 +20,7 @@
 #include "police_station/jail/i_o_inside_jail.h"
 #include "police_station/jail/i_o_keys.h"
 #include "screen_fixture.h"
+#include "world/ground/i_e_ground_surface.h"
 
 namespace {
 
@@ -189,7 +190,9 @@ TEST_F(StationJail, ACharacterPutInTheOpenCellSitsDropsWhatItHoldsAndIsLockedInB
     EXPECT_TRUE(green->GetNode()->FindPath("Body/Torso/Sit State")->ActiveSelf()) << "it sits";
     EXPECT_NEAR(green->Bottom(), cell->GetNode()->TransformPoint(cell->restPoint).y, 0.05f) << "on the bench";
     EXPECT_EQ(left->holdingObject.Get(), nullptr);
-    EXPECT_EQ(magnifier->GetNode()->Parent(), room->GetNode()) << "what it held fell";
+    auto* cellFloor = Entity<Core::Enitites::IEGroundSurface>("Jail Cell/Cell Floor");
+    EXPECT_EQ(magnifier->Parent(), cellFloor) << "what it held fell to the cell's floor";
+    EXPECT_NEAR(magnifier->Bottom(), cellFloor->Top(), 1e-4f);
     EXPECT_FALSE(magnifier->MoveCoroutine().IsRunning());
 
     Tap(Lock());
