@@ -35,6 +35,10 @@ void IOKeys::BringAtPosition() {
     // Leaving its holder through SetParent tells it: a hand forgets the key and shows its
     // empty arm again, the door lets the key out of its list.
     if (Parent()) SetParent(nullptr);
+    // A finger that still holds it lets go of it here: the key is home, and that finger's
+    // next moves find nothing held (and scroll the room instead).
+    draggingPointerId = EMPTY;
+    hoverInteractor.Reset();
     node->SetActive(false);
     if (engine::Node* home = origParent.Get()) node->SetParent(home, false);
     node->SetLocalRotation(0.0f);

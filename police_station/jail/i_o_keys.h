@@ -25,7 +25,7 @@ public:
     bool OnHandleInteractor(Core::Enitites::IEntity* interactor) override;
     /// Puts the key back at its start, upright, shown and in the room again. Whoever held it
     /// (a hand, the lock) is told it is gone first, so that a hand does not go on showing an
-    /// arm that holds nothing and refusing every other prop.
+    /// arm that holds nothing and refusing every other prop. A finger holding it loses it.
     void BringAtPosition();
 
 protected:

@@ -224,6 +224,27 @@ TEST_F(JailTest, AHandThatHeldTheKeyWhenItWentHomeIsFreeAgain) {
     EXPECT_EQ(blue.left->holdingObject.Get(), cup) << "and holds again";
 }
 
+TEST_F(JailTest, AKeyHeldByAFingerWhenTheDoorClosesGoesHomeAndTheFingerHoldsNothing) {
+    Start();
+    KeyIntoLock();
+    door->OnTap({0, 0}, 1);
+    door->OnTap({0, 0}, 1);
+    DragTo(key, {4, 2}, 7);  // a second finger taps the door meanwhile
+    ASSERT_TRUE(key->IsSelected());
+
+    door->OnTap({0, 0}, 2);
+
+    EXPECT_FALSE(key->IsSelected());
+    EXPECT_EQ(key->OnPointerDrag({5, 3}, 7), nullptr);
+    backend.RunFrames(30);
+    EXPECT_EQ(key->OnPointerUp({5, 3}, 7), nullptr);
+    backend.RunSeconds(0.5f);
+    EXPECT_EQ(key->GetNode()->Parent(), props);
+    EXPECT_NEAR(key->Position().x, KEY_START.x, 1e-5f);
+    EXPECT_NEAR(key->Position().y, KEY_START.y, 1e-5f);
+    EXPECT_NEAR(key->GetNode()->Rotation(), 0.0f, 1e-5f);
+}
+
 // --- the cell -----------------------------------------------------------------------------
 
 TEST_F(JailTest, ACharacterPutInTheOpenCellSitsAndLetsGoOfWhatItHoldsAndWears) {
