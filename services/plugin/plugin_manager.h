@@ -9,6 +9,9 @@
 #include "services/plugin/atomic_listener_list.h"
 #include "services/plugin/local_date_time.h"
 
+namespace ads_sdk {
+class AdsSdk;
+}
 namespace engine {
 class Canvas;
 class Engine;
@@ -16,6 +19,8 @@ class Engine;
 
 namespace ToviPlugin {
 
+class AdManager;
+class AnalyticsManager;
 class AssetManager;
 class MoreAppsThumb;
 class PlayerInfo;
@@ -52,6 +57,10 @@ public:
     PlayerInfo* playerInfo() const { return _playerInfo.get(); }
     WebViewManager* webView() const { return _webView.get(); }
     MoreAppsThumb* moreAppsThumb() const { return _moreAppsThumb.get(); }
+    /// The adverts ("AdManager"); the game's start-up calls its Init.
+    AdManager* adManager() const { return _adManager.get(); }
+    /// The analytics service, fed by the game's analytics hook.
+    AnalyticsManager* analytics() const { return _analytics.get(); }
     /// The app's name, version and package identifier as the platform reports them.
     const AppInfo& appInfo() const { return _appInfo; }
 
@@ -70,6 +79,11 @@ public:
 
     /// The clock the launch record takes this launch's time from; empty: the device's.
     static void SetLaunchClock(std::function<LocalDateTime()> clock);
+
+    using AdsSdkFactory = std::function<std::unique_ptr<ads_sdk::AdsSdk>(engine::Engine&)>;
+    /// What makes the advertising SDK at start-up; empty: the development adverts, set up
+    /// by the settings file "Config/DevelopmentAds" (docs/adverts.md).
+    static void SetAdsSdkFactory(AdsSdkFactory factory);
 
     /// The plugin's diagnostic hook; discards the message.
     static void Log(const std::string& logMessage);
@@ -91,6 +105,7 @@ protected:
 private:
     static engine::Ref<PluginManager>& Live();
     static std::function<LocalDateTime()>& LaunchClock();
+    static AdsSdkFactory& SdkFactory();
 
     bool isInstance = false;
     AppInfo _appInfo;
@@ -101,6 +116,8 @@ private:
     std::unique_ptr<PlayerInfo> _playerInfo;
     std::unique_ptr<WebViewManager> _webView;
     std::unique_ptr<MoreAppsThumb> _moreAppsThumb;
+    std::unique_ptr<AdManager> _adManager;
+    std::unique_ptr<AnalyticsManager> _analytics;
 };
 
 /// Registers the plugin's component types under the names documents use, with the
