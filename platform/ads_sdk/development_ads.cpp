@@ -160,7 +160,7 @@ engine::RectTransform* Place(engine::Node& node, engine::Vector2 anchorMin, engi
 }
 
 engine::Text* Label(engine::Engine& engine, engine::Node* parent, const char* name, std::string text, float size,
-                    engine::Vector2 position) {
+                    engine::Vector2 position, engine::Color color) {
     engine::Node* node = engine.CreateNode(name, parent);
     Place(*node, {0.5f, 0.5f}, {0.5f, 0.5f}, position, {1400.0f, size * 1.6f});
     auto* label = node->AddComponent<engine::Text>();
@@ -168,7 +168,7 @@ engine::Text* Label(engine::Engine& engine, engine::Node* parent, const char* na
     label->fontSize = size;
     label->bold = true;
     label->alignment = engine::TextAlignment::MiddleCenter;
-    label->color = engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
+    label->color = color;
     label->raycastTarget = false;
     return label;
 }
@@ -196,9 +196,12 @@ void DevelopmentAds::ShowPanel(Kind kind, std::function<void()> finished, std::f
     image->raycastTarget = false;
 
     const bool rewarded = kind == Kind::Rewarded;
-    Label(engine, root, "Title", rewarded ? "Test Ad: rewarded" : "Test Ad: interstitial", 72.0f, {0.0f, 220.0f});
-    Label(engine, root, "Notice", "Development advert, nothing is loaded from the network", 36.0f, {0.0f, 120.0f});
-    engine::Text* countdown = Label(engine, root, "Countdown", "", 96.0f, {-0.0f, -80.0f});
+    // Title and notice on the panel's screen, above its play mark; the countdown under it.
+    const engine::Color light{1.0f, 1.0f, 1.0f, 1.0f};
+    Label(engine, root, "Title", rewarded ? "Test Ad: rewarded" : "Test Ad: interstitial", 56.0f, {0.0f, 240.0f}, light);
+    Label(engine, root, "Notice", "Development advert: nothing comes from the network", 26.0f, {0.0f, 188.0f}, light);
+    engine::Text* countdown =
+        Label(engine, root, "Countdown", "", 80.0f, {0.0f, -365.0f}, engine::Color{0.15f, 0.19f, 0.3f, 1.0f});
 
     engine::Node* close = engine.CreateNode("Close", root);
     Place(*close, {1.0f, 1.0f}, {1.0f, 1.0f}, {-110.0f, -110.0f}, {140.0f, 140.0f});
