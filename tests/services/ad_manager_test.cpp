@@ -65,7 +65,9 @@ protected:
         options.loadSeconds = 0.0;
         Make(options);
     }
+    /// A new manager over new development adverts, with a new caller (the old one goes).
     void Make(ads_sdk::DevelopmentAdsOptions options) {
+        if (host) engine.DestroyImmediate(host->GetNode());
         auto made = std::make_unique<DevelopmentAds>(engine, options);
         sdk = made.get();
         ads = std::make_unique<AdManager>(engine.GetLog(), std::move(made));
