@@ -27,7 +27,7 @@ TEST(DevelopmentAdsModes, EachModeNamesOneWayToBehaveAndAnythingElseIsRefused) {
     const Case cases[] = {
         {"normal", true, false, false, false}, {"fail-load", true, true, false, false},
         {"fail-show", true, false, true, false}, {"slow", true, false, false, true},
-        {"", false}, {"Normal", false}, {"fail", false},
+        {"", false, false, false, false}, {"Normal", false, false, false, false}, {"fail", false, false, false, false},
     };
     for (const Case& c : cases) {
         std::optional<DevelopmentAdsOptions> options = DevelopmentAdsOptions::FromMode(c.mode);
