@@ -40,8 +40,10 @@ void EventThread::Run() {
             continue;
         }
         auto first = jobs.begin();
-        if (first->first > Clock::now()) {
-            wake.wait_until(lock, first->first);
+        // A copy: the wait takes the time by reference, and the job may go while it waits.
+        const Clock::time_point due = first->first;
+        if (due > Clock::now()) {
+            wake.wait_until(lock, due);
             continue;
         }
         std::function<void()> job = std::move(first->second);
