@@ -6,12 +6,13 @@
 #include <vector>
 
 /// The analytics event hook: the one call through which game code reports what the child
-/// does. The hook discards every event; nothing leaves the device.
+/// does. Each event goes to the sink, the analytics service that the game's start-up sets
+/// (on the desktop it keeps the events in a local file); with no sink it is discarded.
 ///
 /// Parameters are a flat list of alternating keys and values: key 1, value 1, key 2, ...
 ///
-/// A listener may be set so that tests, and later an analytics bridge, can observe the calls.
-/// None is set by the game, and the hook's behaviour does not depend on whether one is set.
+/// A listener may be set as well, so that tests can observe the calls; it sees every event
+/// whether or not a sink is set.
 class Stub {
 public:
     using Listener = std::function<void(const std::string& name, const std::vector<std::string>& parameters)>;
@@ -35,14 +36,17 @@ public:
     static constexpr const char* KEY_OBJECT = "Object";
     static constexpr const char* KEY_SCENE = "Scene";
 
-    /// Accepts one event and discards it. Any name and any list are accepted, empty and
-    /// odd-length lists included; the listener, if set, sees them unchanged.
+    /// Hands one event to the sink and the listener, each if set. Any name and any list are
+    /// accepted, empty and odd-length lists included, and passed on unchanged.
     static void LogEvent(const std::string& name, const std::vector<std::string>& parameters);
 
     /// Sets the observer of LogEvent calls; an empty function removes it. A listener may
     /// replace or remove itself while it is being called.
     static void SetListener(Listener listener);
+    /// Sets where events go (the analytics service); an empty function drops them again.
+    static void SetSink(Listener sink);
 
 private:
     static Listener& CurrentListener();
+    static Listener& CurrentSink();
 };

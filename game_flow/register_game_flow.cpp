@@ -4,6 +4,7 @@
 #include "game_flow/game_manager.h"
 #include "game_flow/loading_spinner.h"
 #include "game_flow/scene_manager.h"
+#include "game_flow/services_start_up.h"
 #include "game_flow/start_scene_controller.h"
 #include "platform/engine/core/operation_registry.h"
 #include "platform/engine/core/type_registry.h"
@@ -28,6 +29,7 @@ void RegisterGameFlowComponents() {
     operations.Register<Core::GameManager>("QuilloPromo", &Core::GameManager::QuilloPromo);
     operations.Register<Core::GameManager>("OnBackPressed", &Core::GameManager::OnBackPressed);
     operations.Register<ZirevuVuririz::StartSceneController>("StartGame", &ZirevuVuririz::StartSceneController::StartGame);
+    registry.RegisterComponent<Core::ServicesStartUp>("ServicesStartUp");
 }
 
 }  // namespace GameFlow

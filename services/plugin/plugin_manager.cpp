@@ -1,5 +1,7 @@
 #include "services/plugin/plugin_manager.h"
 
+#include "platform/ads_sdk/development_ads.h"
+#include "platform/analytics_sdk/local_event_file.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/core/log.h"
@@ -7,6 +9,8 @@
 #include "platform/engine/core/scene.h"
 #include "platform/engine/core/type_registry.h"
 #include "platform/native_plugin/url_opener.h"
+#include "services/ads/ad_manager.h"
+#include "services/analytics/analytics_manager.h"
 #include "services/asset_bundles/asset_manager.h"
 #include "services/cross_promotion/more_apps_thumb.h"
 #include "services/dialogs/ui_manager.h"
@@ -14,6 +18,7 @@
 #include "services/localization/localized_text.h"
 #include "services/parental_gate/register_parental_gate.h"
 #include "services/plugin/player_info.h"
+#include "services/plugin/settings_file.h"
 #include "services/rate_us/rate_us_dialog.h"
 #include "services/plugin/tovi_plugin_config.h"
 #include "services/plugin/web_address.h"
@@ -37,6 +42,37 @@ std::function<LocalDateTime()>& PluginManager::LaunchClock() {
 }
 
 void PluginManager::SetLaunchClock(std::function<LocalDateTime()> clock) { LaunchClock() = std::move(clock); }
+
+PluginManager::AdsSdkFactory& PluginManager::SdkFactory() {
+    static AdsSdkFactory factory;
+    return factory;
+}
+
+void PluginManager::SetAdsSdkFactory(AdsSdkFactory factory) { SdkFactory() = std::move(factory); }
+
+namespace {
+
+constexpr const char* DEVELOPMENT_ADS_SETTINGS = "Config/DevelopmentAds";
+
+/// The development adverts, behaving as the settings file's "mode" says; a missing or
+/// unknown mode is an Error and gives the normal behaviour.
+std::unique_ptr<ads_sdk::AdsSdk> MakeDevelopmentAds(engine::Engine& engine) {
+    ads_sdk::DevelopmentAdsOptions options;
+    if (std::optional<SettingsFile> file = SettingsFile::Read(engine.GetResources(), engine.GetLog(), DEVELOPMENT_ADS_SETTINGS)) {
+        std::optional<std::string> mode = file->Get("mode");
+        std::optional<ads_sdk::DevelopmentAdsOptions> chosen =
+            mode ? ads_sdk::DevelopmentAdsOptions::FromMode(*mode) : std::nullopt;
+        if (chosen)
+            options = *chosen;
+        else
+            engine.GetLog().Error("Settings file " + file->Path() +
+                                  " /mode: must be one of normal, fail-load, fail-show, slow");
+        file->WarnUnknown({"mode"}, engine.GetLog());
+    }
+    return std::make_unique<ads_sdk::DevelopmentAds>(engine, options);
+}
+
+}  // namespace
 
 PluginManager* PluginManager::Existing() { return Live().Get(); }
 
@@ -71,6 +107,20 @@ void PluginManager::Awake() {
                                                PlayerInfo::Launch{_appInfo.bundleIdentifier, _appInfo.version, LaunchClock()});
     _webView = std::make_unique<WebViewManager>(engine);
     _moreAppsThumb = std::make_unique<MoreAppsThumb>(*this);
+    _adManager = std::make_unique<AdManager>(engine.GetLog(),
+                                             SdkFactory() ? SdkFactory()(engine) : MakeDevelopmentAds(engine));
+    // Events are kept in the persistent folder; with none (no preference file) they go
+    // nowhere.
+    const std::filesystem::path folder = engine.PersistentDataPath();
+    const ToviPluginConfig& config = ToviPluginConfig::Current();
+    AnalyticsManager::Plugin hooks;
+    hooks.runAsCoroutine = [this](std::function<void()> work) { RunAsCoroutine(std::move(work)); };
+    hooks.log = &PluginManager::Log;
+    hooks.engineLog = &engine.GetLog();
+    _analytics = std::make_unique<AnalyticsManager>(
+        std::make_unique<analytics_sdk::LocalEventFile>(folder.empty() ? folder
+                                                                       : folder / analytics_sdk::LocalEventFile::FILE_NAME),
+        config.ANALYTICS_KEY_IOS, config.ANALYTICS_KEY_ANDROID, std::move(hooks));
 }
 
 void PluginManager::Update() {
@@ -80,6 +130,7 @@ void PluginManager::Update() {
     // below brings about waits for the next frame.
     if (_moreAppsThumb->moreAppsClose.exchange(false) && !webViewClosed.Empty()) webViewClosed.Raise(true);
     _webView->Update();
+    _adManager->Update();
 }
 
 void PluginManager::OnDestroy() {

@@ -9,6 +9,9 @@
 #include "services/plugin/atomic_listener_list.h"
 #include "services/plugin/local_date_time.h"
 
+namespace ads_sdk {
+class AdsSdk;
+}
 namespace engine {
 class Canvas;
 class Engine;
@@ -16,6 +19,8 @@ class Engine;
 
 namespace ToviPlugin {
 
+class AdManager;
+class AnalyticsManager;
 class AssetManager;
 class LocalizationManager;
 class MoreAppsThumb;
@@ -55,6 +60,10 @@ public:
     MoreAppsThumb* moreAppsThumb() const { return _moreAppsThumb.get(); }
     /// The localized texts; empty until the game loads a language, and the panels' table.
     LocalizationManager* localization() const { return _localization.get(); }
+    /// The adverts ("AdManager"); the game's start-up calls its Init.
+    AdManager* adManager() const { return _adManager.get(); }
+    /// The analytics service, fed by the game's analytics hook.
+    AnalyticsManager* analytics() const { return _analytics.get(); }
     /// The app's name, version and package identifier as the platform reports them.
     const AppInfo& appInfo() const { return _appInfo; }
 
@@ -73,6 +82,11 @@ public:
 
     /// The clock the launch record takes this launch's time from; empty: the device's.
     static void SetLaunchClock(std::function<LocalDateTime()> clock);
+
+    using AdsSdkFactory = std::function<std::unique_ptr<ads_sdk::AdsSdk>(engine::Engine&)>;
+    /// What makes the advertising SDK at start-up; empty: the development adverts, set up
+    /// by the settings file "Config/DevelopmentAds" (docs/adverts.md).
+    static void SetAdsSdkFactory(AdsSdkFactory factory);
 
     /// The plugin's diagnostic hook; discards the message.
     static void Log(const std::string& logMessage);
@@ -94,6 +108,7 @@ protected:
 private:
     static engine::Ref<PluginManager>& Live();
     static std::function<LocalDateTime()>& LaunchClock();
+    static AdsSdkFactory& SdkFactory();
 
     bool isInstance = false;
     AppInfo _appInfo;
@@ -105,6 +120,8 @@ private:
     std::unique_ptr<PlayerInfo> _playerInfo;
     std::unique_ptr<WebViewManager> _webView;
     std::unique_ptr<MoreAppsThumb> _moreAppsThumb;
+    std::unique_ptr<AdManager> _adManager;
+    std::unique_ptr<AnalyticsManager> _analytics;
 };
 
 /// Registers the plugin's component types under the names documents use, with the

@@ -107,7 +107,7 @@ TEST_F(MainScenePaletteTest, ALockedSlotStaysInTheStripAndATapAsksToUnlockIt) {
 
     Tap(OnEntry(index));
     EXPECT_EQ(lock->UnlockRequests(), 1);
-    EXPECT_TRUE(log.Contains("stays locked"));
+    EXPECT_NE(engine.ActiveScene().FindRoot("Parental Gate"), nullptr);
     EXPECT_EQ(palette->List().size(), 9u);
 }
 
