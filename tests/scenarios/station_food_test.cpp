@@ -26,7 +26,7 @@
 #include "police_station/liquids/i_o_bottle.h"
 #include "police_station/liquids/i_o_glass.h"
 #include "police_station/liquids/i_o_water_purifier.h"
-#include "screen_fixture.h"
+#include "station_room_screen.h"
 #include "world/props/i_o_dustbin.h"
 
 namespace {
@@ -42,32 +42,23 @@ using namespace ZirevuVuririz;
 /// The break room from content/, on a 1920 x 1080 screen at 60 frames per second, with a
 /// Green Monster made from its template standing on the floor between the water purifier
 /// and the snack table. Fingers are given in world units.
-class BreakRoom : public ::testing::Test {
+class BreakRoom : public scenarios::StationRoomScreen {
 protected:
     static constexpr float HALF_VIEW = 1920.0f / 1080.0f * 5.0f;
     static constexpr float ROOM_RIGHT = 24.0f;
 
-    engine::Engine engine;
-    engine::MemoryLogSink log{engine.GetLog()};
-    headless::HeadlessBackend backend{engine, 1.0f / 60.0f};
-    Core::Systems::InteractiveSystem* room = nullptr;
     IOCharacter* green = nullptr;
     IEMouth* mouth = nullptr;
     std::vector<std::string> analytics;
 
     void SetUp() override {
-        engine.SetScreenSize({1920, 1080});
-        ASSERT_TRUE(scenarios::LoadScreen(engine, "Scenes/BreakRoom"));
-        engine::Node* roomNode = engine.ActiveScene().FindRoot("Break Room");
-        ASSERT_NE(roomNode, nullptr);
-        room = roomNode->GetComponent<Core::Systems::InteractiveSystem>();
-        ASSERT_NE(room, nullptr);
-        backend.RunSeconds(0.5f);
+        Load("Scenes/BreakRoom", "Break Room", 0.5f);
+        engine::Node* roomNode = room->GetNode();
         engine::LoadResult made = engine::Documents(engine).Instantiate("Characters/Green Monster", roomNode);
         ASSERT_TRUE(made) << (made.error ? made.error->ToString() : std::string());
         made.node->SetLocalPosition({-5.0f, -4.6f, 0});
         backend.RunFrame();
-        green = dynamic_cast<IOCharacter*>(Prop("Green Monster"));
+        green = Named<IOCharacter>("Green Monster");
         ASSERT_NE(green, nullptr);
         ScrollBy(-6);
         Carry(green, {-5.0f, -3.2f});  // let go once, so that it stands on the floor
@@ -78,77 +69,20 @@ protected:
     }
     void TearDown() override { Stub::SetListener({}); }
 
-    template <class T = IObject>
-    T* Prop(const std::string& name) {
-        std::vector<IObject*> objects;
-        room->GetNode()->GetComponentsInChildren(objects, true);
-        for (auto* object : objects)
-            if (object->GetNode()->Name() == name) return dynamic_cast<T*>(object);
-        ADD_FAILURE() << "no prop " << name;
-        return nullptr;
-    }
-    template <class T = IEntity>
-    T* Entity(const std::string& path) {
-        engine::Node* node = room->GetNode()->FindPath(path);
-        EXPECT_NE(node, nullptr) << path;
-        return node ? node->GetComponent<T>() : nullptr;
-    }
     bool MouthOpen() { return green->GetNode()->FindPath("Body/Head/Face/Mouth/Open State")->ActiveSelf(); }
     int Count(const char* event) const { return static_cast<int>(std::count(analytics.begin(), analytics.end(), event)); }
-    float CameraX() const { return room->Camera()->GetNode()->Position().x; }
-    static Vector2 Centre(IEntity* entity) {
-        return {(entity->Left() + entity->Right()) * 0.5f, (entity->Bottom() + entity->Top()) * 0.5f};
-    }
-
-    Vector2 Screen(Vector2 world) const { return room->Camera()->WorldToScreenPoint({world.x, world.y, 0.0f}).XY(); }
-    void Down(int finger, Vector2 world) { backend.PointerDown(finger, Screen(world)); }
-    void Move(int finger, Vector2 world) { backend.PointerMove(finger, Screen(world)); }
-    void Up(int finger, Vector2 world) { backend.PointerUp(finger, Screen(world)); }
+    /// A second finger's short touch, held two frames.
     void Tap(Vector2 world) {
         Down(1, world);
         backend.RunFrames(2);
         Up(1, world);
         backend.RunFrame();
     }
-
-    /// Puts a finger on `from` and moves it to `to`, one step a frame, then holds it still
-    /// for `settleFrames` frames without lifting.
-    void Drag(Vector2 from, Vector2 to, int settleFrames = 24) {
-        Down(0, from);
-        backend.RunFrame();
-        for (int i = 1; i <= 12; ++i) {
-            Move(0, from + (to - from) * (static_cast<float>(i) / 12.0f));
-            backend.RunFrame();
-        }
-        backend.RunFrames(settleFrames);
-    }
-    /// Drags the prop from its centre to `to`, lifts the finger there and lets it settle.
-    void Carry(IObject* prop, Vector2 to) {
-        Drag(Centre(prop), to);
-        Up(0, to);
-        backend.RunSeconds(1.5f);
-    }
-    /// Drags empty wall space so that the camera moves `units` to the right (left when
-    /// negative), ending with a still finger so that nothing flicks.
-    void ScrollBy(float units) {
-        Vector2 start = Screen({CameraX(), 3.5f});
-        float perUnit = 1080.0f / 10.0f;
-        backend.PointerDown(5, start);
-        backend.RunFrame();
-        for (int i = 1; i <= 10; ++i) {
-            backend.PointerMove(5, {start.x - units * perUnit * i / 10, start.y});
-            backend.RunFrame();
-        }
-        backend.PointerMove(5, {start.x - units * perUnit, start.y});
-        backend.RunFrame();
-        backend.PointerUp(5, {start.x - units * perUnit, start.y});
-        backend.RunSeconds(1.0f);
-    }
 };
 
 TEST_F(BreakRoom, AGlassFilledAtThePurifierIsDrunkByAMonster) {
-    auto* purifier = Prop<IOWaterPurifier>("Water Purifier");
-    auto* glass = Prop<IOGlass>("Glass 1");
+    auto* purifier = Named<IOWaterPurifier>("Water Purifier");
+    auto* glass = Named<IOGlass>("Glass 1");
     ASSERT_NE(purifier, nullptr);
     ASSERT_NE(glass, nullptr);
     ASSERT_FALSE(glass->IsFull());
@@ -203,7 +137,7 @@ TEST_F(BreakRoom, AGlassFilledAtThePurifierIsDrunkByAMonster) {
 }
 
 TEST_F(BreakRoom, TheBottleGoesIntoAHandOnceAndIsDrunkThere) {
-    auto* bottle = Prop<IOBottle>("Bottle");
+    auto* bottle = Named<IOBottle>("Bottle");
     auto* hand = Entity<IEHand>("Green Monster/Body/Hands/Left");
     ASSERT_NE(bottle, nullptr);
     ASSERT_NE(hand, nullptr);
@@ -216,7 +150,7 @@ TEST_F(BreakRoom, TheBottleGoesIntoAHandOnceAndIsDrunkThere) {
     backend.RunSeconds(1.0f);
     EXPECT_EQ(bottle->Parent(), hand) << "and it stays there";
 
-    Drag(Centre(bottle), Centre(mouth), 2);
+    Drag(Centre(bottle), Centre(mouth), 12, 2);
     EXPECT_TRUE(MouthOpen());
     Vector2 away{-2.0f, -3.0f};
     Move(0, away);
@@ -227,7 +161,7 @@ TEST_F(BreakRoom, TheBottleGoesIntoAHandOnceAndIsDrunkThere) {
 }
 
 TEST_F(BreakRoom, AnEatenSnackIsBackOnItsCounterTwoSecondsLater) {
-    auto* cookie = Prop<IOFood>("Donut");
+    auto* cookie = Named<IOFood>("Donut");
     ASSERT_NE(cookie, nullptr);
     engine::Vector3 home = cookie->Position();
     Vector2 at = Centre(mouth);
@@ -249,10 +183,10 @@ TEST_F(BreakRoom, AnEatenSnackIsBackOnItsCounterTwoSecondsLater) {
 TEST_F(BreakRoom, ABinnedSnackComesBackToItsTable) {
     ScrollBy(30);
     ASSERT_NEAR(CameraX(), ROOM_RIGHT - HALF_VIEW, 1e-2f);
-    auto* bin = Prop<Core::Enitites::IODustbin>("Dustbin");
-    auto* sandwich = Prop<IOFood>("Sandwich");
+    auto* bin = Named<Core::Enitites::IODustbin>("Dustbin");
+    auto* sandwich = Named<IOFood>("Sandwich");
     ASSERT_NE(sandwich, nullptr);
-    Carry(Prop("Dustbin Lid"), {16.5f, -4.0f});
+    Carry(Named<IObject>("Dustbin Lid"), {16.5f, -4.0f});
     ASSERT_FALSE(bin->isClosed);
     engine::Node* table = sandwich->GetNode()->Parent();
     Vector2 start = sandwich->Position().XY();
@@ -268,9 +202,9 @@ TEST_F(BreakRoom, ABinnedSnackComesBackToItsTable) {
 
 TEST_F(BreakRoom, CookiesPileOnThePlateWhichKeepsOutOtherFood) {
     ScrollBy(6);
-    auto* plate = Prop<IOPlate>("Plate");
-    std::vector<IOCookies*> cookies{Prop<IOCookies>("Cookie 1"), Prop<IOCookies>("Chocolate Cookie"),
-                                    Prop<IOCookies>("Cookie 2")};
+    auto* plate = Named<IOPlate>("Plate");
+    std::vector<IOCookies*> cookies{Named<IOCookies>("Cookie 1"), Named<IOCookies>("Chocolate Cookie"),
+                                    Named<IOCookies>("Cookie 2")};
     std::set<float> depths;
     for (IOCookies* cookie : cookies) {
         ASSERT_NE(cookie, nullptr);
@@ -290,7 +224,7 @@ TEST_F(BreakRoom, CookiesPileOnThePlateWhichKeepsOutOtherFood) {
     EXPECT_EQ(front->Parent(), plate) << "a cookie piles up on an occupied plate";
     EXPECT_NEAR(front->Bottom(), plate->Bottom() + plate->localBottom, 1e-3f);
 
-    auto* burger = Prop<IOFood>("Burger");
+    auto* burger = Named<IOFood>("Burger");
     Carry(burger, {plate->GetNode()->Position().x, plate->Top() + 0.1f});
     EXPECT_NE(burger->Parent(), plate);
     EXPECT_NE(burger->GetNode()->Parent(), plate->GetNode()) << "other food does not go on a full plate";
@@ -299,9 +233,9 @@ TEST_F(BreakRoom, CookiesPileOnThePlateWhichKeepsOutOtherFood) {
 TEST_F(BreakRoom, TheBadgeHolderTakesBadgesOnlyAndHandsThemBack) {
     ScrollBy(-30);
     ASSERT_NEAR(CameraX(), -ROOM_RIGHT + HALF_VIEW, 1e-2f);
-    auto* holder = Prop<IOAnyThingHolder>("Badge Holder");
-    auto* star = Prop<IOAnyThingCatcher>("Badge Star");
-    auto* shield = Prop<IOAnyThingCatcher>("Badge Shield");
+    auto* holder = Named<IOAnyThingHolder>("Badge Holder");
+    auto* star = Named<IOAnyThingCatcher>("Badge Star");
+    auto* shield = Named<IOAnyThingCatcher>("Badge Shield");
     ASSERT_NE(holder, nullptr);
     EXPECT_EQ(holder->list[0].Get(), star) << "the authored badge hangs in the first slot";
     EXPECT_NEAR(star->LocalPosition().y, -0.5f, 1e-3f);
@@ -310,7 +244,7 @@ TEST_F(BreakRoom, TheBadgeHolderTakesBadgesOnlyAndHandsThemBack) {
     EXPECT_EQ(holder->list[1].Get(), shield);
     EXPECT_NEAR(shield->LocalPosition().y, 0.5f, 1e-3f);
 
-    IObject* mug = Prop("Mug");
+    IObject* mug = Named<IObject>("Mug");
     Carry(mug, Centre(holder));
     EXPECT_NE(mug->Parent(), holder) << "only badges hang there";
 

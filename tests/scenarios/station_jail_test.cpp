@@ -19,7 +19,7 @@
 #include "police_station/jail/i_o_handler.h"
 #include "police_station/jail/i_o_inside_jail.h"
 #include "police_station/jail/i_o_keys.h"
-#include "screen_fixture.h"
+#include "station_room_screen.h"
 #include "world/ground/i_e_ground_surface.h"
 
 namespace {
@@ -35,12 +35,8 @@ using engine::Vector3;
 /// screen at 60 frames per second, with a Green Monster made from its template standing
 /// on the floor left of the cell, and the view scrolled so that the cell and the key hook are
 /// in its middle. Fingers are given in world units.
-class StationJail : public ::testing::Test {
+class StationJail : public scenarios::StationRoomScreen {
 protected:
-    engine::Engine engine;
-    engine::MemoryLogSink log{engine.GetLog()};
-    headless::HeadlessBackend backend{engine, 1.0f / 60.0f};
-    Core::Systems::InteractiveSystem* room = nullptr;
     ZirevuVuririz::IODoor* door = nullptr;
     ZirevuVuririz::IOInsideJail* cell = nullptr;
     ZirevuVuririz::IOHandler* hook = nullptr;
@@ -49,12 +45,8 @@ protected:
     Vector3 keyHome;
 
     void SetUp() override {
-        engine.SetScreenSize({1920, 1080});
-        ASSERT_TRUE(scenarios::LoadScreen(engine, "Scenes/Jail"));
-        engine::Node* roomNode = engine.ActiveScene().FindRoot("Jail");
-        ASSERT_NE(roomNode, nullptr);
-        room = roomNode->GetComponent<Core::Systems::InteractiveSystem>();
-        ASSERT_NE(room, nullptr);
+        Load("Scenes/Jail", "Jail", 0.0f);
+        engine::Node* roomNode = room->GetNode();
         door = Entity<ZirevuVuririz::IODoor>("Jail Cell/Jail Door");
         cell = Entity<ZirevuVuririz::IOInsideJail>("Jail Cell/Jail Door/Inside Jail");
         hook = Entity<ZirevuVuririz::IOHandler>("Walls/Key Hook");
@@ -65,72 +57,20 @@ protected:
         backend.RunSeconds(1.0f);  // the authored props come to rest
         ScrollBy(4.5f);
         ASSERT_NEAR(CameraX(), 4.5f, 0.05f);
-        key = dynamic_cast<ZirevuVuririz::IOKeys*>(Prop("Keys"));
-        green = dynamic_cast<IOCharacter*>(Prop("Green Monster"));
+        key = Named<ZirevuVuririz::IOKeys>("Keys");
+        green = Named<IOCharacter>("Green Monster");
         ASSERT_TRUE(key && green);
         keyHome = key->Position();
     }
     void TearDown() override { Stub::SetListener({}); }
 
-    IObject* Prop(const std::string& name) {
-        std::vector<IObject*> objects;
-        room->GetNode()->GetComponentsInChildren(objects, true);
-        for (auto* object : objects)
-            if (object->GetNode()->Name() == name) return object;
-        ADD_FAILURE() << "no prop " << name;
-        return nullptr;
-    }
-    template <class T>
-    T* Entity(const std::string& path) {
-        engine::Node* node = room->GetNode()->FindPath(path);
-        EXPECT_NE(node, nullptr) << path;
-        return node ? node->GetComponent<T>() : nullptr;
-    }
     IEHand* Hand(IOCharacter* character, const char* side) {
         return character->GetNode()->FindPath(std::string("Body/Hands/") + side)->GetComponent<IEHand>();
     }
-    static Vector2 Centre(IEntity* entity) {
-        return {(entity->Left() + entity->Right()) * 0.5f, (entity->Bottom() + entity->Top()) * 0.5f};
-    }
-
-    float CameraX() const { return room->Camera()->GetNode()->Position().x; }
-    /// Drags empty wall space so that the camera moves `units` to the right, ending with a
-    /// still finger so that nothing flicks.
-    void ScrollBy(float units) {
-        const Vector2 start = Screen({CameraX(), 3.5f});
-        const float perUnit = 1080.0f / 10.0f;
-        backend.PointerDown(5, start);
-        backend.RunFrame();
-        for (int i = 1; i <= 10; ++i) {
-            backend.PointerMove(5, {start.x - units * perUnit * i / 10, start.y});
-            backend.RunFrame();
-        }
-        backend.PointerMove(5, {start.x - units * perUnit, start.y});
-        backend.RunFrame();
-        backend.PointerUp(5, {start.x - units * perUnit, start.y});
-        backend.RunSeconds(1.0f);
-    }
-    Vector2 Screen(Vector2 world) const { return room->Camera()->WorldToScreenPoint({world.x, world.y, 0.0f}).XY(); }
-    /// A finger down and up again on the next frame.
+    /// A finger down and up again on the next frame, and half a second for what it set off.
     void Tap(Vector2 world) {
-        backend.PointerDown(0, Screen(world));
-        backend.RunFrame();
-        backend.PointerUp(0, Screen(world));
+        StationRoomScreen::Tap(world);
         backend.RunSeconds(0.5f);
-    }
-    /// A finger on the object's centre dragged to `to` in steps, lifted there, and time for
-    /// the object to come to rest.
-    void Carry(IObject* object, Vector2 to) {
-        const Vector2 from = Centre(object);
-        backend.PointerDown(0, Screen(from));
-        backend.RunFrame();
-        for (int i = 1; i <= 12; ++i) {
-            backend.PointerMove(0, Screen(from + (to - from) * (i / 12.0f)));
-            backend.RunFrame();
-        }
-        backend.RunFrames(24);
-        backend.PointerUp(0, Screen(to));
-        backend.RunSeconds(1.5f);
     }
 
     /// On the door's padlock.
@@ -176,7 +116,7 @@ TEST_F(StationJail, TheKeyFromItsHookOpensTheDoorAndComesHomeWhenTheDoorCloses) 
 }
 
 TEST_F(StationJail, ACharacterPutInTheOpenCellSitsDropsWhatItHoldsAndIsLockedInByTheClosedDoor) {
-    IObject* magnifier = Prop("Magnifier");
+    IObject* magnifier = Named<IObject>("Magnifier");
     IEHand* left = Hand(green, "Left");
     Carry(magnifier, Centre(left));
     ASSERT_EQ(left->holdingObject.Get(), magnifier);
@@ -222,7 +162,7 @@ TEST_F(StationJail, AKeyInAHandWhenTheDoorClosesGoesHomeAndTheHandIsFreeAgain) {
     EXPECT_NEAR(key->Position().x, keyHome.x, 1e-4f);
     EXPECT_EQ(right->holdingObject.Get(), nullptr);
     EXPECT_FALSE(green->GetNode()->FindPath("Body/Hands/Right/Holding State")->ActiveSelf());
-    IObject* stamp = Prop("Stamp");
+    IObject* stamp = Named<IObject>("Stamp");
     Carry(stamp, Centre(right));
     EXPECT_EQ(right->holdingObject.Get(), stamp) << "the hand holds again";
 }

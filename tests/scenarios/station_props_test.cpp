@@ -33,7 +33,7 @@
 #include "police_station/props/i_o_sprite_change.h"
 #include "police_station/props/i_o_tool_handler.h"
 #include "police_station/props/plain_props.h"
-#include "screen_fixture.h"
+#include "station_room_screen.h"
 #include "world/chairs/i_o_chair.h"
 #include "world/props/i_o_dustbin.h"
 
@@ -45,100 +45,7 @@ using engine::Node;
 using engine::Vector2;
 namespace Station = ZirevuVuririz;
 
-/// One room's own screen from content/, on a 1920 x 1080 screen at 60 frames per second,
-/// played with fingers given in world units.
-class StationRoomScreen : public ::testing::Test {
-protected:
-    engine::Engine engine;
-    engine::MemoryLogSink log{engine.GetLog()};
-    headless::HeadlessBackend backend{engine, 1.0f / 60.0f};
-    Core::Systems::InteractiveSystem* room = nullptr;
-
-    void Load(const std::string& screen, const std::string& roomName) {
-        engine.SetScreenSize({1920, 1080});
-        ASSERT_TRUE(scenarios::LoadScreen(engine, screen));
-        Node* node = engine.ActiveScene().FindRoot(roomName);
-        ASSERT_NE(node, nullptr);
-        room = node->GetComponent<Core::Systems::InteractiveSystem>();
-        ASSERT_NE(room, nullptr);
-        backend.RunSeconds(1.2f);  // the props come to rest, the idle animations play through
-    }
-
-    /// The entity at `path` in the room's tree as authored. Props that came to rest on a
-    /// shelf or a holder have moved under it: `Named` finds those.
-    template <class T = IEntity>
-    T* Entity(const std::string& path) {
-        Node* node = room->GetNode()->FindPath(path);
-        EXPECT_NE(node, nullptr) << path;
-        return node ? node->GetComponent<T>() : nullptr;
-    }
-    template <class T>
-    T* Named(const std::string& name) {
-        std::vector<T*> all;
-        room->GetNode()->GetComponentsInChildren(all, true);
-        for (T* t : all)
-            if (t->GetNode()->Name() == name) return t;
-        ADD_FAILURE() << "no " << name;
-        return nullptr;
-    }
-    float CameraX() const { return room->Camera()->GetNode()->Position().x; }
-    static Vector2 Centre(IEntity* entity) {
-        return {(entity->Left() + entity->Right()) * 0.5f, (entity->Bottom() + entity->Top()) * 0.5f};
-    }
-    Vector2 Screen(Vector2 world) const { return room->Camera()->WorldToScreenPoint({world.x, world.y, 0.0f}).XY(); }
-    void Down(int finger, Vector2 world) { backend.PointerDown(finger, Screen(world)); }
-    void Move(int finger, Vector2 world) { backend.PointerMove(finger, Screen(world)); }
-    void Up(int finger, Vector2 world) { backend.PointerUp(finger, Screen(world)); }
-
-    void Tap(Vector2 world) {
-        Down(0, world);
-        backend.RunFrame();
-        Up(0, world);
-        backend.RunFrame();
-    }
-    /// Puts a finger at `from` and moves it in steps, one a frame, to `to`; then holds still
-    /// for `settleFrames` frames without lifting.
-    void Drag(Vector2 from, Vector2 to, int steps = 12, int settleFrames = 24) {
-        Down(0, from);
-        backend.RunFrame();
-        for (int i = 1; i <= steps; ++i) {
-            Move(0, from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
-            backend.RunFrame();
-        }
-        backend.RunFrames(settleFrames);
-    }
-    /// Carries the object by its middle so that the finger ends at `to`, lifts the finger
-    /// and lets it come to rest.
-    void Carry(IObject* object, Vector2 to) {
-        Drag(Centre(object), to);
-        Up(0, to);
-        backend.RunSeconds(1.5f);
-    }
-    /// Drags empty wall space until the camera stands at about `x`, with a still finger at
-    /// the end so that nothing flicks.
-    void ScrollTo(float x) {
-        constexpr float PIXELS_PER_UNIT = 1080.0f / 10.0f;
-        for (int pass = 0; pass < 4 && std::abs(CameraX() - x) > 0.2f; ++pass) {
-            const float units = std::clamp(x - CameraX(), -6.0f, 6.0f);
-            const Vector2 start = Screen({CameraX(), 3.8f});
-            backend.PointerDown(5, start);
-            backend.RunFrame();
-            for (int i = 1; i <= 10; ++i) {
-                backend.PointerMove(5, {start.x - units * PIXELS_PER_UNIT * static_cast<float>(i) / 10.0f, start.y});
-                backend.RunFrame();
-            }
-            backend.RunFrames(5);
-            backend.PointerUp(5, {start.x - units * PIXELS_PER_UNIT, start.y});
-            backend.RunSeconds(1.0f);
-        }
-        ASSERT_NEAR(CameraX(), x, 0.5f);
-    }
-    /// The clip the entity's player plays now; empty when it is silent.
-    static std::string Playing(IEntity* entity) {
-        auto* source = entity->GetNode()->GetComponent<engine::AudioSource>();
-        return source && source->IsPlaying() ? entity->AudioSourceClip() : std::string();
-    }
-};
+using scenarios::StationRoomScreen;
 
 // --- the photo room ----------------------------------------------------------------------------
 
