@@ -20,12 +20,7 @@ using engine::Vector2;
 using engine::Vector3;
 namespace Station = ZirevuVuririz;
 
-template <class Base>
-class Exposed : public Base {
-public:
-    using Base::Base;
-    engine::AudioSource& Source() { return *this->audioSource.Get(); }
-};
+using station_testing::Exposed;
 
 // --- the car -----------------------------------------------------------------------------------
 

@@ -18,12 +18,7 @@ using engine::Vector2;
 using engine::Vector3;
 namespace Station = ZirevuVuririz;
 
-template <class Base>
-class Exposed : public Base {
-public:
-    using Base::Base;
-    engine::AudioSource& Source() { return *this->audioSource.Get(); }
-};
+using station_testing::Exposed;
 
 /// A mover 1.4 wide and 2 high on the floor at x 0 between stops at x -2 and x 3: nodes of
 /// the room at other heights, since only their x counts.

@@ -7,6 +7,7 @@
 #include "characters/i_e_mouth.h"
 #include "characters/register_characters.h"
 #include "framework/register_framework.h"
+#include "platform/engine/audio/audio_source.h"
 #include "platform/engine/content_check.h"
 #include "platform/engine/data/document.h"
 #include "platform/engine/device/resources.h"
@@ -23,6 +24,14 @@ class Mouth : public Core::Enitites::Character::IEMouth {
 public:
     using IEMouth::IEMouth;
     bool OpenedSince(int32_t mark) { return counter != mark && counter == 0; }
+};
+
+/// A prop type with its sound player in reach of a test.
+template <class Base>
+class Exposed : public Base {
+public:
+    using Base::Base;
+    engine::AudioSource& Source() { return *this->audioSource.Get(); }
 };
 
 /// The world's room built in code, which also reads content/ and the built pictures:
