@@ -168,9 +168,121 @@ bool ParseSoakOptions(int argc, char** argv, SoakOptions& options, std::string& 
     return true;
 }
 
+namespace {
+
+/// What one play of the play screen came to.
+struct Outcome {
+    /// Frames played, the failing one included.
+    int played = 0;
+    std::optional<Violation> violation;
+    double seconds = 0.0;
+    double memoryAtStart = 0.0;
+    long long pointerEvents = 0, holds = 0, roomSwitches = 0, paletteShows = 0;
+    /// The state the input led to at the violation, when asked for.
+    std::string state;
+    std::string plantedIn;
+};
+
+using Replayed = std::vector<std::pair<int, engine::PointerEvent>>;
+
+/// Loads the play screen in a new engine and plays up to `frames` frames, from the random
+/// fingers of the seed or from `replayed`, checking every frame; stops at the first
+/// violation. Keeps the input in `recording` when one is given. False when the screen
+/// does not load.
+bool Play(const SoakOptions& options, const Replayed& replayed, int frames, engine::InputRecording* recording,
+          Outcome& out) {
+    // A play cut short may have left the entity sounds held off; each play starts with them on.
+    Core::SceneManager::ResumeAudio();
+    engine::Engine engine;
+    engine.SetScreenSize({1920.0f, 1080.0f});
+    engine::StderrLogSink errors(engine.GetLog(), engine::LogLevel::Error);
+    engine::AddDocumentRoots(engine.GetResources(), options.content);
+    engine.GetResources().AddRoot(options.assets);
+    engine.Screens().SetBuildList({SCREEN});
+    if (!engine.Screens().LoadScreen(0)) {
+        std::fprintf(stderr, "soak: could not load the screen '%s'\n", SCREEN);
+        return false;
+    }
+    engine::Node* managerNode = engine.ActiveScene().FindRoot("Scene Manager");
+    Core::SceneManager* manager = managerNode ? managerNode->GetComponent<Core::SceneManager>() : nullptr;
+    if (!manager) {
+        std::fprintf(stderr, "soak: '%s' has no Scene Manager\n", SCREEN);
+        return false;
+    }
+
+    headless::HeadlessBackend backend(engine, STEP);
+    Checks checks(engine);
+    Fingers fingers(engine, *manager, options.seed);
+    if (recording) {
+        recording->screen = SCREEN;
+        recording->screenSize = engine.ScreenSize();
+    }
+    const bool random = options.replay.empty();
+    // Which pointers are down, for a replayed session: slot 0 the mouse, then fingers 0 to 9.
+    bool replayDown[Fingers::POINTERS] = {};
+    auto slotOf = [](int32_t id) { return id < 0 ? 0 : id + 1; };
+    size_t nextReplayed = 0;
+    const Core::Systems::InteractiveSystem* lastRoom = manager->currentISystem.Get();
+    bool paletteShown = false;
+
+    out.memoryAtStart = PeakMemoryMiB();
+    const auto started = std::chrono::steady_clock::now();
+    int frame = 1;
+    for (; frame <= frames; ++frame) {
+        if (random) {
+            for (const engine::PointerEvent& event : fingers.Next()) {
+                backend.Schedule({frame, engine::RecordedInput::Kind::Pointer, event});
+                if (recording) recording->Add(static_cast<double>(frame - 1) * static_cast<double>(STEP), event);
+            }
+        } else {
+            for (; nextReplayed < replayed.size() && replayed[nextReplayed].first <= frame; ++nextReplayed) {
+                const engine::PointerEvent& event = replayed[nextReplayed].second;
+                backend.Schedule({frame, engine::RecordedInput::Kind::Pointer, event});
+                const int slot = slotOf(event.pointerId);
+                if (slot < Fingers::POINTERS) replayDown[slot] = event.type != engine::PointerEvent::Type::Up;
+            }
+        }
+        out.pointerEvents += static_cast<long long>(backend.PendingInputCount());
+        backend.RunFrame();
+        if (manager->currentISystem.Get() != lastRoom) {
+            lastRoom = manager->currentISystem.Get();
+            ++out.roomSwitches;
+        }
+        if (Core::Enitites::IEPalette* palette = manager->palette.Get()) {
+            if (palette->IsShowing() && !paletteShown) ++out.paletteShows;
+            paletteShown = palette->IsShowing();
+        }
+        if (frame == options.plantMidAir) {
+            if (!options.dumpState.empty()) out.state = app::DumpState(engine).dump(1) + "\n";
+            out.plantedIn = PlantMidAir(*manager);
+            if (out.plantedIn.empty()) out.plantedIn = "nothing";
+        }
+        out.violation = checks.Run([&](int32_t id) {
+            if (random) return fingers.IsDown(id);
+            const int slot = slotOf(id);
+            return slot < Fingers::POINTERS && replayDown[slot];
+        });
+        if (out.violation) break;
+    }
+    out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    out.played = out.violation ? frame : frames;
+    out.holds = checks.Holds();
+    if (out.violation && !options.dumpState.empty() && frame != options.plantMidAir) {
+        out.state = app::DumpState(engine).dump(1) + "\n";
+    }
+    native_plugin::DropPendingDialogs();
+    return true;
+}
+
+std::string Where(const SoakOptions& options) {
+    return options.replay.empty() ? "seed " + std::to_string(options.seed) : "replay " + options.replay.string();
+}
+
+}  // namespace
+
 int RunSoak(const SoakOptions& options) {
     // A session to check again, turned into frames the way the program's replay does.
-    std::vector<std::pair<int, engine::PointerEvent>> replayed;
+    Replayed replayed;
     int frames = options.frames;
     if (!options.replay.empty()) {
         engine::InputRecording recording;
@@ -183,112 +295,42 @@ int RunSoak(const SoakOptions& options) {
         }
         if (!options.framesGiven) frames = replayed.empty() ? 1 : replayed.back().first;
     }
-
     app::RegisterComponents();
-    engine::Engine engine;
-    engine.SetScreenSize({1920.0f, 1080.0f});
-    engine::StderrLogSink errors(engine.GetLog(), engine::LogLevel::Error);
-    engine::AddDocumentRoots(engine.GetResources(), options.content);
-    engine.GetResources().AddRoot(options.assets);
-    engine.Screens().SetBuildList({SCREEN});
-    if (!engine.Screens().LoadScreen(0)) {
-        std::fprintf(stderr, "soak: could not load the screen '%s'\n", SCREEN);
-        return 2;
-    }
-    engine::Node* managerNode = engine.ActiveScene().FindRoot("Scene Manager");
-    Core::SceneManager* manager = managerNode ? managerNode->GetComponent<Core::SceneManager>() : nullptr;
-    if (!manager) {
-        std::fprintf(stderr, "soak: '%s' has no Scene Manager\n", SCREEN);
-        return 2;
-    }
 
-    headless::HeadlessBackend backend(engine, STEP);
-    Checks checks(engine);
-    Fingers fingers(engine, *manager, options.seed);
-    engine::InputRecording recording;
-    recording.screen = SCREEN;
-    recording.screenSize = engine.ScreenSize();
-    // Which pointers are down, for a replayed session: slot 0 the mouse, then fingers 0 to 9.
-    bool replayDown[Fingers::POINTERS] = {};
-    auto slotOf = [](int32_t id) { return id < 0 ? 0 : id + 1; };
-    size_t nextReplayed = 0;
-
-    const double memoryAtStart = PeakMemoryMiB();
-    std::printf("soak: %s, %d frames, peak memory %.1f MiB at start\n",
-                options.replay.empty() ? ("seed " + std::to_string(options.seed)).c_str()
-                                       : ("replay " + options.replay.string()).c_str(),
-                frames, memoryAtStart);
+    std::printf("soak: %s, %d frames\n", Where(options).c_str(), frames);
     std::fflush(stdout);
-    const auto started = std::chrono::steady_clock::now();
-    int frame = 1;
-    std::optional<Violation> violation;
-    std::string stateBeforePlant;
-    long long pointerEvents = 0, roomSwitches = 0, paletteShows = 0;
-    const Core::Systems::InteractiveSystem* lastRoom = manager->currentISystem.Get();
-    bool paletteShown = false;
-    for (; frame <= frames; ++frame) {
-        if (options.replay.empty()) {
-            for (const engine::PointerEvent& event : fingers.Next()) {
-                backend.Schedule({frame, engine::RecordedInput::Kind::Pointer, event});
-                recording.Add(static_cast<double>(frame - 1) * static_cast<double>(STEP), event);
-            }
-        } else {
-            for (; nextReplayed < replayed.size() && replayed[nextReplayed].first <= frame; ++nextReplayed) {
-                const engine::PointerEvent& event = replayed[nextReplayed].second;
-                backend.Schedule({frame, engine::RecordedInput::Kind::Pointer, event});
-                const int slot = slotOf(event.pointerId);
-                if (slot < Fingers::POINTERS) replayDown[slot] = event.type != engine::PointerEvent::Type::Up;
-            }
-        }
-        pointerEvents += static_cast<long long>(backend.PendingInputCount());
-        backend.RunFrame();
-        if (manager->currentISystem.Get() != lastRoom) {
-            lastRoom = manager->currentISystem.Get();
-            ++roomSwitches;
-        }
-        if (Core::Enitites::IEPalette* palette = manager->palette.Get()) {
-            if (palette->IsShowing() && !paletteShown) ++paletteShows;
-            paletteShown = palette->IsShowing();
-        }
-        if (frame == options.plantMidAir) {
-            if (!options.dumpState.empty()) stateBeforePlant = app::DumpState(engine).dump(1) + "\n";
-            const std::string planted = PlantMidAir(*manager);
-            std::printf("soak: lifted %s into the air after frame %d\n", planted.empty() ? "nothing" : planted.c_str(),
-                        frame);
-        }
-        violation = checks.Run([&](int32_t id) {
-            if (options.replay.empty()) return fingers.IsDown(id);
-            const int slot = slotOf(id);
-            return slot < Fingers::POINTERS && replayDown[slot];
-        });
-        if (violation) break;
+    // The input is not kept while the soak runs, so that its memory is the game's alone; a
+    // violation's input comes from a second play of the same seed up to that frame.
+    Outcome outcome;
+    if (!Play(options, replayed, frames, nullptr, outcome)) return 2;
+    if (!outcome.plantedIn.empty()) {
+        std::printf("soak: lifted %s into the air after frame %d\n", outcome.plantedIn.c_str(), options.plantMidAir);
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    native_plugin::DropPendingDialogs();
-    const int played = violation ? frame : frames;
-
-    int code = 0;
-    if (violation) {
-        code = 1;
-        std::printf("soak: VIOLATION at %s, frame %d: %s: %s\n",
-                    options.replay.empty() ? ("seed " + std::to_string(options.seed)).c_str()
-                                           : ("replay " + options.replay.string()).c_str(),
-                    frame, violation->subject.c_str(), violation->rule.c_str());
-        if (options.replay.empty() && WriteText(options.replayOut, engine::WriteInputRecording(recording))) {
-            std::printf("soak: input written to %s; police-station --headless --replay %s --frames %d plays it\n",
-                        options.replayOut.string().c_str(), options.replayOut.string().c_str(), frame);
-        }
-        if (!options.dumpState.empty()) {
-            WriteText(options.dumpState,
-                      frame == options.plantMidAir ? stateBeforePlant : app::DumpState(engine).dump(1) + "\n");
+    if (outcome.violation) {
+        std::printf("soak: VIOLATION at %s, frame %d: %s: %s\n", Where(options).c_str(), outcome.played,
+                    outcome.violation->subject.c_str(), outcome.violation->rule.c_str());
+        if (!options.dumpState.empty()) WriteText(options.dumpState, outcome.state);
+        if (options.replay.empty()) {
+            engine::InputRecording recording;
+            Outcome again;
+            if (!Play(options, replayed, outcome.played, &recording, again)) return 2;
+            const bool same = again.violation && again.played == outcome.played &&
+                              again.violation->subject == outcome.violation->subject &&
+                              again.violation->rule == outcome.violation->rule;
+            if (!same) std::printf("soak: a second play of the seed did not break the rule again at that frame\n");
+            if (WriteText(options.replayOut, engine::WriteInputRecording(recording))) {
+                std::printf("soak: input written to %s; police-station --headless --replay %s --frames %d plays it\n",
+                            options.replayOut.string().c_str(), options.replayOut.string().c_str(), outcome.played);
+            }
         }
     }
     std::printf("soak: %d frames in %.2f s (%.0f frames/s), peak memory %.1f MiB at start, %.1f MiB at end\n",
-                played, seconds, seconds > 0.0 ? played / seconds : 0.0, memoryAtStart, PeakMemoryMiB());
+                outcome.played, outcome.seconds, outcome.seconds > 0.0 ? outcome.played / outcome.seconds : 0.0,
+                outcome.memoryAtStart, PeakMemoryMiB());
     std::printf("soak: %lld pointer events, %lld holds, %lld room switches, the palette shown %lld times\n",
-                pointerEvents, checks.Holds(), roomSwitches, paletteShows);
-    if (!violation) std::printf("soak: every frame kept every rule\n");
-    return code;
+                outcome.pointerEvents, outcome.holds, outcome.roomSwitches, outcome.paletteShows);
+    if (!outcome.violation) std::printf("soak: every frame kept every rule\n");
+    return outcome.violation ? 1 : 0;
 }
 
 }  // namespace soak
