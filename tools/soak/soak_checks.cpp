@@ -68,6 +68,7 @@ Checks::Checks(engine::Engine& engine_) : engine(engine_) {
     engine::Scene& scene = engine.ActiveScene();
     for (size_t i = 0; i < scene.RootCount(); ++i) scene.Root(i)->GetComponentsInChildren(found, true);
     for (InteractiveSystem* room : found) rooms.emplace_back(room);
+    wasActive.assign(rooms.size(), false);
     std::vector<Core::Enitites::IEPalette*> palettes;
     for (size_t i = 0; i < scene.RootCount(); ++i) scene.Root(i)->GetComponentsInChildren(palettes, true);
     if (!palettes.empty()) paletteContents = palettes.front()->contents;
@@ -79,9 +80,19 @@ std::optional<Violation> Checks::Run(const std::function<bool(int32_t)>& pointer
     if (auto v = CheckLog()) return v;
     motionFramesNext.clear();
     holdersNext.clear();
-    for (const auto& ref : rooms) {
-        InteractiveSystem* room = ref.Get();
-        if (!room || !room->IsActiveAndEnabled()) continue;
+    ++frames;
+    for (size_t i = 0; i < rooms.size(); ++i) {
+        InteractiveSystem* room = rooms[i].Get();
+        if (!room) continue;
+        const bool active = room->IsActiveAndEnabled();
+        const bool fellAsleep = wasActive[i] && !active;
+        wasActive[i] = active;
+        if (!active) {
+            if (fellAsleep || frames % SLEEPING_CHECK_FRAMES == 0) {
+                if (auto v = CheckSleeping(*room)) return v;
+            }
+            continue;
+        }
         if (auto v = CheckTables(*room)) return v;
         if (auto v = CheckObjects(*room, pointerDown)) return v;
         if (auto v = CheckHolders(*room)) return v;
@@ -251,6 +262,33 @@ std::optional<Violation> Checks::CheckHolders(InteractiveSystem& room) {
         if (actual && remembered != actual) {
             return Violation{NodePath(hand->GetNode()),
                              "holds " + NodePath(actual->GetNode()) + " without remembering it"};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Violation> Checks::CheckSleeping(InteractiveSystem& room) {
+    const std::string roomName = room.GetNode()->Name();
+    if (!room.iEntities.empty() || !room.iObjects.empty() || !room.touchColliders.empty()) {
+        return Violation{roomName, "asleep with entities still in its tables"};
+    }
+    engine::BoxCollider* roomBox = room.GetNode()->GetComponent<engine::BoxCollider>();
+    sleepers.clear();
+    room.GetNode()->GetComponentsInChildren(sleepers, true);
+    const engine::Node* contents = paletteContents.Get();
+    for (IObject* object : sleepers) {
+        // A room that never woke holds its props as authored; its Init has not run on them.
+        if (!room.IsInitialized(object->GetInstanceID())) continue;
+        if (object->IsStatic() || (contents && object->GetNode()->IsChildOf(contents))) continue;
+        const std::string path = NodePath(object->GetNode());
+        if (object->DraggingPointerId() != IEntity::EMPTY) return Violation{path, "held while its room sleeps"};
+        if (object->Parent() || !roomBox || !object->MainCollider()) continue;
+        const engine::Rect bounds = object->MainCollider()->Bounds();
+        const engine::Rect limits = roomBox->Bounds();
+        if (bounds.min.x < limits.min.x - TOLERANCE || bounds.max.x > limits.max.x + TOLERANCE ||
+            bounds.min.y < limits.min.y - TOLERANCE || bounds.max.y > limits.max.y + TOLERANCE) {
+            return Violation{path, Describe("asleep outside its room's box: x %.2f, bottom %.2f, top %.2f",
+                                            (bounds.min.x + bounds.max.x) * 0.5f, bounds.min.y, bounds.max.y)};
         }
     }
     return std::nullopt;

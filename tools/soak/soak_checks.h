@@ -46,6 +46,8 @@ std::string NodePath(const engine::Node* node);
 /// - each active room's tables hold exactly its live, active entities;
 /// - the collider index finds every running collider where its node puts it, and only
 ///   running ones;
+/// - a sleeping room holds nothing in its tables, and nothing of it is held or stands
+///   outside its box (checked when it goes to sleep and every SLEEPING_CHECK_FRAMES);
 /// - nothing was logged at Error level.
 ///
 /// The checks only read: they never make a collider, start a task or move a node, so that a
@@ -54,6 +56,8 @@ class Checks {
 public:
     /// A motion that runs this many frames without ending is reported.
     static constexpr int MAX_MOTION_FRAMES = 900;
+    /// How often the sleeping rooms are looked at again besides when they fall asleep.
+    static constexpr int SLEEPING_CHECK_FRAMES = 600;
     /// Slack on the room's box and on a floor band, in world units.
     static constexpr float TOLERANCE = 0.05f;
 
@@ -78,6 +82,7 @@ private:
     std::optional<Violation> CheckAtRest(Core::Systems::InteractiveSystem& room, Core::Enitites::IObject& object);
     std::optional<Violation> CheckHolders(Core::Systems::InteractiveSystem& room);
     std::optional<Violation> CheckColliderTree();
+    std::optional<Violation> CheckSleeping(Core::Systems::InteractiveSystem& room);
 
     engine::Engine& engine;
     engine::Log::SinkId sink = 0;
@@ -92,6 +97,10 @@ private:
     std::map<int32_t, int32_t> holders;
     std::map<int32_t, int32_t> holdersNext;
     long long holds = 0;
+    /// Whether each room of `rooms` was active at the last frame.
+    std::vector<bool> wasActive;
+    long long frames = 0;
+    std::vector<Core::Enitites::IObject*> sleepers;
     // Scratch, kept between frames.
     std::vector<Core::Enitites::IEntity*> entities;
     std::vector<engine::BoxCollider*> hits;
