@@ -6,6 +6,7 @@
 
 #include "characters/i_e_hand.h"
 #include "characters/wearing_part.h"
+#include "framework/core/id.h"
 #include "framework/entities/i_entity.h"
 #include "framework/entities/i_object.h"
 #include "framework/systems/interactive_system.h"
@@ -27,10 +28,6 @@ using Core::Systems::InteractiveSystem;
 
 namespace {
 
-/// The type identifier of floors (the main floor and the narrower bands).
-constexpr int32_t FLOOR_ID = 3;
-/// The type identifier of walls, which send what is let go in front of them down.
-constexpr int32_t WALL_ID = 5;
 
 int32_t ObjectId(const engine::Object& object) { return object.GetInstanceID(); }
 
@@ -221,14 +218,14 @@ std::optional<Violation> Checks::CheckAtRest(InteractiveSystem& room, IObject& o
     // Its bottom lies on a floor band beneath it, or it stands by the dustbin, which leaves
     // a prop it refuses where it was let go. What no wall takes (a fruit) stays wherever it
     // was let go, on purpose.
-    if (!object.onReleaseFilter.IsMatch(WALL_ID)) return std::nullopt;
+    if (!object.onReleaseFilter.IsMatch(Core::ID::WALL)) return std::nullopt;
     for (const auto& [key, ref] : room.iEntities) {
         IEntity* entity = ref.Get();
         if (entity == &object) continue;
         engine::BoxCollider* other = entity->MainCollider();
         if (!other) continue;
         const engine::Rect r = other->Bounds();
-        if (entity->id == FLOOR_ID) {
+        if (entity->id == Core::ID::GROUND) {
             if (bounds.max.x > r.min.x && bounds.min.x < r.max.x && bounds.min.y >= r.min.y - TOLERANCE &&
                 bounds.min.y <= r.max.y + TOLERANCE) {
                 return std::nullopt;

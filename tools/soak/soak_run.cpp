@@ -14,6 +14,7 @@
 #include "app/app.h"
 #include "app/options.h"
 #include "app/state_dump.h"
+#include "framework/core/id.h"
 #include "framework/entities/i_object.h"
 #include "framework/systems/interactive_system.h"
 #include "game_flow/scene_manager.h"
@@ -87,8 +88,8 @@ bool WriteText(const std::filesystem::path& path, const std::string& text) {
 /// its first frame.
 int FrameOf(double time) { return 1 + static_cast<int>(std::ceil(time / STEP - 1e-6)); }
 
-/// Lifts the first resting prop of the current room two units into the air, where the
-/// checks must find it.
+/// Lifts the first resting prop of the current room that a wall would send down two units
+/// into the air, where the checks must find it.
 std::string PlantMidAir(Core::SceneManager& manager) {
     Core::Systems::InteractiveSystem* room = manager.currentISystem.Get();
     if (!room) return {};
@@ -96,7 +97,8 @@ std::string PlantMidAir(Core::SceneManager& manager) {
     for (const auto& [key, ref] : room->iObjects) {
         Core::Enitites::IObject* object = ref.Get();
         if (!object || object->IsStatic() || object->IsSelected() || object->Parent() ||
-            object->MoveCoroutine().IsRunning() || !object->MainCollider()) {
+            object->MoveCoroutine().IsRunning() || !object->MainCollider() ||
+            !object->onReleaseFilter.IsMatch(Core::ID::WALL)) {
             continue;
         }
         if (roomBox && object->MainCollider()->Bounds().max.y + 2.0f > roomBox->Bounds().max.y) continue;
