@@ -142,7 +142,8 @@ void Fingers::Start(Gesture& g) {
             Core::Enitites::IObject* entry = list[static_cast<size_t>(random.Range(0, static_cast<int>(list.size())))].Get();
             if (entry && entry->MainCollider()) {
                 const engine::Rect r = entry->MainCollider()->Bounds();
-                at = ToScreen({random.Range(r.min.x, r.max.x), r.min.y + random.Range(0.3f, 1.5f)});
+                const Vector2 on = ToScreen({random.Range(r.min.x, r.max.x), r.min.y + random.Range(0.3f, 1.5f)});
+                if (OnScreen(on)) at = on;
             }
         }
         const Vector2 up{at.x + random.Range(-40.0f, 40.0f), at.y + random.Range(60.0f, 400.0f)};
