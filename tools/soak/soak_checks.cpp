@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "characters/i_e_hand.h"
-#include "characters/wearing_part.h"
 #include "framework/core/id.h"
 #include "framework/entities/i_entity.h"
 #include "framework/entities/i_object.h"
@@ -41,10 +40,10 @@ bool Overlaps(const engine::Rect& a, const engine::Rect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
-/// A hand, a head, eyes and a chair each hold one thing at most.
+/// A hand and a chair each hold one thing at most. A head and eyes take every hat or pair
+/// of glasses let go on them, at the same point, by design.
 bool HoldsOne(const IEntity& holder) {
     return dynamic_cast<const Core::Enitites::Character::IEHand*>(&holder) ||
-           dynamic_cast<const Core::Enitites::Character::WearingPart*>(&holder) ||
            dynamic_cast<const Core::Enitites::IOChair*>(&holder);
 }
 

@@ -41,8 +41,8 @@ std::string NodePath(const engine::Node* node);
 /// - every draggable object of an active room is held by one pointer that is down, or sits
 ///   on one live holder of its room (a hand, a head, eyes, a chair, a surface, the dustbin,
 ///   the palette), or is in a running motion, or rests inside its room's box on a floor;
-/// - a hand, a head, eyes and a chair hold one object at most, and a hand's memory of what
-///   it holds agrees with where that object is;
+/// - a hand and a chair hold one object at most (a head and eyes take any number, by
+///   design), and a hand's memory of what it holds agrees with where that object is;
 /// - each active room's tables hold exactly its live, active entities;
 /// - the collider index finds every running collider where its node puts it, and only
 ///   running ones;
