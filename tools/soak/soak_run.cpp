@@ -321,9 +321,15 @@ int RunSoak(const SoakOptions& options) {
                               again.violation->subject == outcome.violation->subject &&
                               again.violation->rule == outcome.violation->rule;
             if (!same) std::printf("soak: a second play of the seed did not break the rule again at that frame\n");
-            if (WriteText(options.replayOut, engine::WriteInputRecording(recording))) {
+            const std::string text = engine::WriteInputRecording(recording);
+            if (WriteText(options.replayOut, text)) {
                 std::printf("soak: input written to %s; police-station --headless --replay %s --frames %d plays it\n",
                             options.replayOut.string().c_str(), options.replayOut.string().c_str(), outcome.played);
+                if (text.size() > engine::InputRecording::MAX_FILE_BYTES) {
+                    std::printf("soak: but it is %zu bytes, more than the %ju a replay reads: a soak of fewer frames "
+                                "of other seeds gives a violation that replays\n",
+                                text.size(), static_cast<uintmax_t>(engine::InputRecording::MAX_FILE_BYTES));
+                }
             }
         }
     }
