@@ -275,6 +275,12 @@ std::optional<Violation> Checks::CheckSleeping(InteractiveSystem& room) {
     for (IObject* object : sleepers) {
         // A room that never woke holds its props as authored; its Init has not run on them.
         if (!room.IsInitialized(object->GetInstanceID())) continue;
+        // Hidden on purpose (eaten food waiting to come back): not in play when the room wakes.
+        bool shown = true;
+        for (const engine::Node* n = object->GetNode(); n && n != room.GetNode(); n = n->Parent()) {
+            shown = shown && n->ActiveSelf();
+        }
+        if (!shown) continue;
         if (object->IsStatic() || (contents && object->GetNode()->IsChildOf(contents))) continue;
         const std::string path = NodePath(object->GetNode());
         if (object->DraggingPointerId() != IEntity::EMPTY) return Violation{path, "held while its room sleeps"};
