@@ -111,8 +111,10 @@ void InteractiveSystem::StartIObjects() {
         if (IObject* object = ref.Get()) objects.push_back(object);
     std::stable_sort(objects.begin(), objects.end(), [](IObject* a, IObject* b) { return a->CompareTo(*b) < 0; });
     std::vector<engine::Ref<IObject>> order(objects.begin(), objects.end());
+    // A finger may have taken one in the input stage of this first frame: releasing it now
+    // would put it on a holder while the finger still has it. It settles when let go.
     for (auto& ref : order)
-        if (IObject* object = ref.Get()) object->OnReleased();
+        if (IObject* object = ref.Get(); object && !object->IsSelected()) object->OnReleased();
 }
 
 // --- tables -----------------------------------------------------------------------------

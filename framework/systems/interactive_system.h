@@ -104,7 +104,7 @@ protected:
 
     /// Gives every node tagged "SortOnInitialize" its z from the main floor's depth rule.
     void SortOnInitialize();
-    /// Releases every registered object once, farthest first.
+    /// Releases every registered object once, farthest first, but for one a pointer holds.
     void StartIObjects();
 
     /// The scrolling view ("scrollingListner"); made at start when the scene gives none.

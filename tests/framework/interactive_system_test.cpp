@@ -138,6 +138,20 @@ TEST_F(RoomTest, ObjectsSettleOnceBeforeTheFirstFrameFarthestFirst) {
     EXPECT_EQ(journal.size(), 3u);
 }
 
+TEST_F(RoomTest, AnObjectAFingerTookBeforeTheFirstFrameIsNotSettledUnderIt) {
+    // A finger can reach a prop in the input stage of a room's first frame, before the
+    // room's start settles its props: that prop stays in the finger and settles when let go.
+    Add<ProbeObject>("Far", {3, 0, 3}, &journal);
+    auto* held = Add<ProbeObject>("Held", {0, 0, 1}, &journal);
+    GoLive();
+    ASSERT_EQ(held->OnPointerDown({0, 0}, 4), held);
+    backend.RunFrame();
+    EXPECT_EQ((std::vector<std::string>{"Far"}), journal);
+    EXPECT_TRUE(held->IsSelected());
+    EXPECT_EQ(held->OnPointerUp({0, 0}, 4), held);
+    EXPECT_EQ((std::vector<std::string>{"Far", "Held"}), journal);
+}
+
 TEST_F(RoomTest, StartMakesAScrollingViewOutsideTheObjectTables) {
     GoLive();
     backend.RunFrame();

@@ -229,6 +229,31 @@ TEST_F(PlacementTest, FromAboveAFloorBringsTheBottomToThePointInAboutASecond) {
     EXPECT_EQ(cup->Source().PlayCount(), plays);
 }
 
+TEST_F(PlacementTest, ABandSlidesWhatReachesPastTheRoomsEndBackInsideAndKeepsItsHeight) {
+    // The room's box runs from x -10 to 30; the band spans it, from y 2 to 4.
+    auto* band = Add<IEGround>("Back Floor", {0, 3, 30}, {40, 2});
+    band->width = 40;
+    band->height = 2;
+    band->depth = 4;
+    auto* cup = Object("Cup", PARK);
+    Start();
+    struct End {
+        float x;         // where it is let go: its 1-wide box reaches past an end
+        float restingX;  // half its width inside that end
+    };
+    for (End end : {End{-9.8f, -9.5f}, End{30.2f, 29.5f}, End{30.7f, 29.5f}}) {
+        SCOPED_TRACE(end.x);
+        Put(cup, {end.x, 3.5f, -45});
+        ASSERT_TRUE(band->OnHandleInteractee(cup));
+        EXPECT_FLOAT_EQ(cup->Position().z, 26.0f + 4.0f * (3.0f - 2.0f) / 2.0f) << "the depth at once";
+        EXPECT_TRUE(cup->MoveCoroutine().IsRunning()) << "a slide, not a jump";
+        Settle(cup);
+        EXPECT_NEAR(cup->Position().x, end.restingX, 1e-4f);
+        EXPECT_NEAR(cup->Bottom(), 3.0f, 1e-5f) << "where it was let go";
+        EXPECT_EQ(cup->GetNode()->Parent(), roomNode) << "never re-parented";
+    }
+}
+
 // --- the main floor -----------------------------------------------------------------------
 
 TEST_F(PlacementTest, InsideTheRoomAndAboveTheViewOnlyTheDepthChanges) {

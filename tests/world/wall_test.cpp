@@ -157,6 +157,33 @@ INSTANTIATE_TEST_SUITE_P(
                                0.1f}),
     tests::CaseName());
 
+struct EndCase {
+    const char* name;
+    float x;  // where it is let go (its pivot), its box reaching past the room's end
+};
+
+class WallRoomEndTest : public WallTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(WallRoomEndTest, WhatIsLetGoPastTheRoomsEndLandsAtTheFootInsideTheRoom) {
+    auto* cup = AddProp("Cup", {-15, -3, 0});
+    Start();
+    const engine::Rect roomBox = roomNode->GetComponent<engine::BoxCollider>()->Bounds();
+    ReleaseAt(cup, {GetParam().x, 3, Core::Systems::InteractiveSystem::DRAG_Z_ORDER});
+    Settle(cup);
+    EXPECT_EQ(HolderName(cup), "") << "at the wall's foot";
+    EXPECT_NEAR(cup->Bottom(), FOOT, 1e-4f);
+    EXPECT_NEAR(cup->Position().z, FOOT_Z, 1e-5f);
+    EXPECT_GE(cup->Left(), roomBox.min.x - 1e-4f);
+    EXPECT_LE(cup->Right(), roomBox.max.x + 1e-4f);
+    EXPECT_NEAR(std::min(cup->Left() - roomBox.min.x, roomBox.max.x - cup->Right()), 0.0f, 1e-4f)
+        << "against the end it was let go at";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, WallRoomEndTest,
+                         ::testing::Values(EndCase{"left_end", -19.9f}, EndCase{"right_end", 19.95f},
+                                           EndCase{"centre_past_the_right_end", 20.1f}),
+                         tests::CaseName());
+
 TEST_F(WallTest, TheWallTakesAnObjectLevelWithItsBottomAndRefusesOneAHairLower) {
     auto* cup = AddProp("Cup", {-15, -3, 0});
     Start();

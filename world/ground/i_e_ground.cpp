@@ -10,6 +10,7 @@
 #include "platform/engine/core/fields.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
+#include "world/ground/room_ends.h"
 
 namespace Core::Enitites {
 
@@ -43,6 +44,17 @@ void IEGround::Init() {
 }
 
 bool IEGround::OnHandleInteractee(IObject* interactee) {
+    if (!TakeInPlace(interactee)) return false;
+    // Where it was let go, but not partly past the room's end: a quick slide back inside.
+    if (const float shift = ShiftIntoRoom(*this, *interactee); shift != 0.0f) {
+        engine::Vector3 target = interactee->Position();
+        target.x += shift;
+        interactee->MoveTo(target, std::nullopt, false);
+    }
+    return true;
+}
+
+bool IEGround::TakeInPlace(IObject* interactee) {
     if (!interactee || interactee->Bottom() < Bottom()) return false;
     engine::Vector3 position = interactee->Position();
     position.z = GetZOrder(interactee->Bottom());

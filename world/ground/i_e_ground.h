@@ -20,7 +20,8 @@ public:
 
     void Init() override;
     /// Keeps an object released on or above the band's bottom edge where it is and gives it
-    /// the depth of its bottom's height; refuses one whose bottom is below the band.
+    /// the depth of its bottom's height, sliding one whose box reaches past the room's end
+    /// back inside; refuses one whose bottom is below the band.
     bool OnHandleInteractee(IObject* interactee) override;
     /// Moves the object's bottom down (or up) to `raycastPoint`'s y in about a second, with
     /// the depth of where it will stand; always accepts.
@@ -30,6 +31,11 @@ public:
     float StartZ() const { return startZ; }
 
     void Fields(engine::FieldVisitor& visitor) override;
+
+protected:
+    /// The depth rule alone: true, with the depth of its bottom's height, for an object on
+    /// or above the band's bottom edge; it does not move sideways.
+    bool TakeInPlace(IObject* interactee);
 
 private:
     float startZ = 0.0f;

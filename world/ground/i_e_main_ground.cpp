@@ -44,7 +44,8 @@ void IEMainGround::Init() {
 
 bool IEMainGround::OnHandleInteractee(Core::Enitites::IObject* interactee) {
     if (!interactee) return false;
-    IEGround::OnHandleInteractee(interactee);
+    // The depth rule; the sides are the room's and the view's, below.
+    TakeInPlace(interactee);
 
     float left = leftLimit;
     float right = rightLimit;

@@ -11,6 +11,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/physics/box_collider.h"
 #include "world/ground/i_e_ground_surface.h"
+#include "world/ground/room_ends.h"
 
 namespace Core::Enitites {
 
@@ -39,6 +40,14 @@ bool IEWall::OnHandleInteractee(IObject* interactee) {
 }
 
 bool IEWall::HandleGroundBelow(IObject* interactee) {
+    // The wall sends things straight down; one let go by a finger at the room's very end
+    // would come to rest partly past it, so it first comes back inside, as the main floor
+    // brings back what it takes.
+    if (const float shift = ShiftIntoRoom(*this, *interactee); shift != 0.0f) {
+        engine::Vector3 at = interactee->Position();
+        at.x += shift;
+        interactee->Position(at);
+    }
     const engine::Vector2 origin = interactee->Position().XY();
     const int count = GetEngine().Physics().Raycast(origin, {0.0f, -1.0f}, INFINITY, filter2D, raycastHits.data(),
                                                     RAYCAST_HIT_CAPACITY);

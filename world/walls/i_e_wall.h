@@ -37,7 +37,8 @@ public:
     void Fields(engine::FieldVisitor& visitor) override;
 
 protected:
-    /// Casts a ray straight down from the object's pivot against the entities' boxes and
+    /// Brings an object whose box reaches past the room's ends back inside, then casts a
+    /// ray straight down from its pivot against the entities' boxes and
     /// offers the object, nearest first, to each surface hit whose kind its filter lists
     /// (floors never); the first that accepts takes it. With none, the object drops to the
     /// wall's foot at the wall's z less `depth`. Always true.
