@@ -144,6 +144,9 @@ std::optional<Violation> Checks::CheckTables(InteractiveSystem& room) {
     for (IEntity* entity : entities) {
         if (!entity->IsActiveAndEnabled()) continue;
         if (contents && entity->GetNode()->IsChildOf(contents)) continue;
+        // A thing another takes out of the room's update on purpose (a badge caught in its
+        // holder) is attached to no room.
+        if (entity->GetISystem() == nullptr) continue;
         auto found = room.iEntities.find(entity->GetInstanceID());
         if (found == room.iEntities.end() || found->second.Get() != entity) {
             return Violation{NodePath(entity->GetNode()), "active in " + roomName + " but not registered there"};

@@ -1,12 +1,14 @@
 #include "tools/soak/soak_run.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "platform/engine/core/node.h"
 #include "platform/engine/core/scene.h"
 #include "platform/engine/data/screen_loader.h"
+#include "platform/engine/device/preferences.h"
 #include "platform/engine/device/resources.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input/input_recording.h"
@@ -98,7 +101,7 @@ std::string PlantMidAir(Core::SceneManager& manager) {
         Core::Enitites::IObject* object = ref.Get();
         if (!object || object->IsStatic() || object->IsSelected() || object->Parent() ||
             object->MoveCoroutine().IsRunning() || !object->MainCollider() ||
-            !object->onReleaseFilter.IsMatch(Core::ID::WALL)) {
+            !object->onReleaseFilter.IsMatch(Core::ID::WALL) || object->id == Core::ID::CHARACTER) {
             continue;
         }
         if (roomBox && object->MainCollider()->Bounds().max.y + 2.0f > roomBox->Bounds().max.y) continue;
@@ -199,6 +202,22 @@ bool Play(const SoakOptions& options, const Replayed& replayed, int frames, engi
     engine::Engine engine;
     engine.SetScreenSize({1920.0f, 1080.0f});
     engine::StderrLogSink errors(engine.GetLog(), engine::LogLevel::Error);
+    // A preference file of its own, empty at the start of every play as on a first launch,
+    // so that what the game saves (an unlocked character, consent) is saved as in a window
+    // run and a second play of the seed starts from the same state.
+    char folder[] = "/tmp/soak-prefs-XXXXXX";
+    if (!mkdtemp(folder)) {
+        std::fprintf(stderr, "soak: cannot make a folder for the preference file\n");
+        return false;
+    }
+    struct RemoveFolder {
+        std::filesystem::path path;
+        ~RemoveFolder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } removeFolder{folder};
+    engine.Prefs().Load(removeFolder.path / "prefs.json");
     engine::AddDocumentRoots(engine.GetResources(), options.content);
     engine.GetResources().AddRoot(options.assets);
     engine.Screens().SetBuildList({SCREEN});
