@@ -1,6 +1,7 @@
 #include "services/cross_promotion/more_apps_thumb.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <system_error>
 
 #include "platform/engine/core/log.h"
@@ -80,7 +81,10 @@ void MoreAppsThumb::SetTimeouts(int connectTimeoutMs, int totalTimeoutMs) {
     Limits().totalTimeoutMs = totalTimeoutMs;
 }
 
-MoreAppsThumb::MoreAppsThumb(PluginManager& plugin) : plugin(plugin), engine(plugin.GetEngine()) {
+MoreAppsThumb::MoreAppsThumb(PluginManager& plugin)
+    : plugin(plugin),
+      engine(plugin.GetEngine()),
+      rotationRandom(static_cast<uint64_t>(engine.GetRandom().Range(0, INT32_MAX))) {
     StoreHosts::SetCurrent(StoreHosts::Load(engine.GetResources(), engine.GetLog()));
     linkMarker = MarkerOf(ToviPluginConfig::Current().XML_URL);
     const fs::path persistent = engine.PersistentDataPath();
@@ -241,7 +245,7 @@ void MoreAppsThumb::BuildEntries(std::vector<XmlContent> entries) {
     xmlContents = std::move(entries);
     totalDisplay = 0;
     for (const XmlContent& entry : xmlContents) totalDisplay += entry.priority;
-    priorities = BuildRotation(xmlContents, engine.GetRandom());
+    priorities = BuildRotation(xmlContents, rotationRandom);
 }
 
 const XmlContent* MoreAppsThumb::GetXmlContent() {

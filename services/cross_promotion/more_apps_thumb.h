@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/core/random.h"
 #include "platform/engine/core/ref.h"
 #include "platform/engine/core/task.h"
 #include "services/cross_promotion/more_apps_list.h"
@@ -150,6 +151,10 @@ private:
 
     PluginManager& plugin;
     engine::Engine& engine;
+    /// The rotation's own numbers, drawn once from the game's at creation: the list arrives
+    /// whenever the network answers, and drawing from the game's numbers then would shift
+    /// every later draw of the play (a replay would no longer play the same).
+    engine::Random rotationRandom;
     std::string linkMarker;
     ListSource source = ListSource::None;
     /// The server's version text of this run; empty when it could not be had.
