@@ -15,6 +15,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/physics/box_collider.h"
 #include "platform/engine/physics/physics_2d.h"
+#include "police_station/jail/i_o_keys.h"
 #include "world/chairs/i_o_chair.h"
 #include "world/palette/i_e_palette.h"
 #include "world/props/i_o_dustbin.h"
@@ -221,6 +222,12 @@ std::optional<Violation> Checks::CheckAtRest(InteractiveSystem& room, IObject& o
     // a prop it refuses where it was let go. What no wall takes (a fruit) stays wherever it
     // was let go, on purpose.
     if (!object.onReleaseFilter.IsMatch(Core::ID::WALL)) return std::nullopt;
+    // The jail key hangs at its start place on its hook, which does not hold it as a child.
+    if (const auto* jailKey = dynamic_cast<const ZirevuVuririz::IOKeys*>(&object);
+        jailKey && object.GetNode()->Parent() == jailKey->origParent.Get() &&
+        (object.GetNode()->LocalPosition() - jailKey->origPos).Length() < TOLERANCE) {
+        return std::nullopt;
+    }
     for (const auto& [key, ref] : room.iEntities) {
         IEntity* entity = ref.Get();
         if (entity == &object) continue;
