@@ -5,7 +5,7 @@
 
 namespace Core::Enitites::Character {
 
-IEEyes::IEEyes(engine::Node& node) : WearingPart(node, ID::CHARACTER_EYES, SPECTACLE_SORTING_ORDER) {}
+IEEyes::IEEyes(engine::Node& node) : WearingPart(node, ID::CHARACTER_EYES, GLASSES_SORTING_ORDER) {}
 
 void IEEyes::Fields(engine::FieldVisitor& visitor) {
     IEntity::Fields(visitor);

@@ -9,7 +9,7 @@ namespace Core::Enitites::Character {
 /// A character's eyes: glasses let go over them are worn there, drawn just below a hat.
 class IEEyes : public WearingPart {
 public:
-    static constexpr int32_t SPECTACLE_SORTING_ORDER = 49;
+    static constexpr int32_t GLASSES_SORTING_ORDER = 49;
 
     explicit IEEyes(engine::Node& node);
 

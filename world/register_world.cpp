@@ -14,7 +14,7 @@
 #include "world/props/i_o_fruit.h"
 #include "world/props/i_o_hat.h"
 #include "world/props/i_o_simple.h"
-#include "world/props/i_o_spectacle.h"
+#include "world/props/i_o_glasses.h"
 #include "world/room_switch/i_e_doorway.h"
 #include "world/room_switch/i_o_scene_switch.h"
 #include "world/tap/i_o_door.h"
@@ -37,7 +37,7 @@ void RegisterWorldComponents() {
     registry.RegisterComponent<Core::Enitites::IODustbinTop>("IODustbinTop");
     registry.RegisterComponent<Core::Enitites::IOEatable>("IOEatable");
     registry.RegisterComponent<Core::Enitites::IOHat>("IOHat");
-    registry.RegisterComponent<Core::Enitites::IOSpectacle>("IOSpectacle");
+    registry.RegisterComponent<Core::Enitites::IOGlasses>("IOGlasses");
 
     registry.RegisterComponent<Core::Enitites::IEPalette>("IEPalette");
     registry.RegisterComponent<Core::Enitites::IOSceneSwitch>("IOSceneSwitch");

@@ -18,7 +18,7 @@ public:
     static constexpr int32_t SIMPLE = 8;
     static constexpr int32_t CHAIR = 9;
     static constexpr int32_t HAT = 10;
-    static constexpr int32_t SPECTACLE = 11;
+    static constexpr int32_t GLASSES = 11;
     static constexpr int32_t DUSTBIN = 20;
     static constexpr int32_t DUSTBIN_TOP = 21;
     static constexpr int32_t GLASS = 24;

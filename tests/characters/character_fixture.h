@@ -19,7 +19,7 @@
 #include "world/props/i_o_eatable.h"
 #include "world/props/i_o_hat.h"
 #include "world/props/i_o_simple.h"
-#include "world/props/i_o_spectacle.h"
+#include "world/props/i_o_glasses.h"
 
 namespace characters_testing {
 

@@ -34,14 +34,14 @@ TEST_F(WearTest, AHatOnTheHeadRestsByItsRestPointAndDrawsAtFifty) {
 }
 
 TEST_F(WearTest, GlassesOnTheEyesDrawJustBelowAHatAndASecondPairGoesToTheSamePoint) {
-    auto* first = AddProp<IOSpectacle>("Glasses", {-8, 5, 0}, {0.6f, 0.2f});
-    auto* second = AddProp<IOSpectacle>("Sunglasses", {8, 5, 0}, {0.6f, 0.2f});
+    auto* first = AddProp<IOGlasses>("Glasses", {-8, 5, 0}, {0.6f, 0.2f});
+    auto* second = AddProp<IOGlasses>("Sunglasses", {8, 5, 0}, {0.6f, 0.2f});
     blue.eyes->spectRestPoint = {0, 0.05f, -0.1f};
     Start();
-    EXPECT_EQ(first->id, Core::ID::SPECTACLE);
+    EXPECT_EQ(first->id, Core::ID::GLASSES);
     DropAt(first, OVER_EYES);
     DropAt(second, OVER_EYES);
-    for (IOSpectacle* pair : {first, second}) {
+    for (IOGlasses* pair : {first, second}) {
         EXPECT_EQ(pair->Parent(), blue.eyes) << pair->GetNode()->Name();
         EXPECT_NEAR(pair->LocalPosition().y, 0.05f, 1e-5f);
         EXPECT_NEAR(pair->LocalPosition().z, -0.1f, 1e-6f);
@@ -74,7 +74,7 @@ TEST_P(WearWhereTest, EachPropGoesOnlyWhereItsFilterAllows) {
     std::string kind = c.prop;
     Vector2 size{0.3f, 0.2f};
     IOSimple* prop = kind == "hat"          ? AddProp<IOHat>("Prop", {-8, 5, 0}, size)
-                     : kind == "glasses"    ? AddProp<IOSpectacle>("Prop", {-8, 5, 0}, size)
+                     : kind == "glasses"    ? AddProp<IOGlasses>("Prop", {-8, 5, 0}, size)
                                             : AddProp<IOSimple>("Prop", {-8, 5, 0}, size);
     Start();
     DropAt(prop, c.at);

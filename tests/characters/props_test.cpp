@@ -23,7 +23,7 @@ TEST_P(PropFilterTest, InitSetsTheKindAndTheReleaseFilter) {
     const FilterCase& c = GetParam();
     std::string name = c.name;
     IOSimple* prop = name == "hat"          ? AddProp<IOHat>("Prop", {0, 0, 0})
-                     : name == "glasses"    ? AddProp<IOSpectacle>("Prop", {0, 0, 0})
+                     : name == "glasses"    ? AddProp<IOGlasses>("Prop", {0, 0, 0})
                      : name == "food"       ? static_cast<IOSimple*>(AddProp<IOEatable>("Prop", {0, 0, 0}))
                                             : AddProp<IOSimple>("Prop", {0, 0, 0});
     Start();

@@ -21,7 +21,7 @@ TEST(IDSTest, NoStationConstantTakesAnyOtherFrameworkNumber) {
                            IDS::COOKIES, IDS::WATER_PURIFIER, IDS::BOOK, IDS::BOOK_SHELF, IDS::VERYSHORTSURFACE,
                            IDS::RADIO, IDS::BOWL, IDS::PAPER, IDS::MOVING_CAR};
     const int framework[] = {IDS::GROUND, IDS::FRUIT, IDS::WALL, IDS::PALETTE, IDS::GROUNDSURFACE, IDS::SIMPLE,
-                             IDS::CHAIR, IDS::HAT, IDS::SPECTACLE, IDS::DUSTBIN, IDS::CHARACTER,
+                             IDS::CHAIR, IDS::HAT, IDS::GLASSES, IDS::DUSTBIN, IDS::CHARACTER,
                              IDS::CHARACTER_HAND, IDS::CHARACTER_HEAD, IDS::CHARACTER_EYES, IDS::CHARACTER_MOUTH};
     for (int s : station) {
         for (int f : framework) EXPECT_NE(s, f) << s;

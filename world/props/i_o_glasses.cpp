@@ -1,14 +1,14 @@
-#include "world/props/i_o_spectacle.h"
+#include "world/props/i_o_glasses.h"
 
 #include "framework/core/id.h"
 
 namespace Core::Enitites {
 
-IOSpectacle::IOSpectacle(engine::Node& node) : IOSimple(node) {}
+IOGlasses::IOGlasses(engine::Node& node) : IOSimple(node) {}
 
-void IOSpectacle::Init() {
+void IOGlasses::Init() {
     IOSimple::Init();
-    id = ID::SPECTACLE;
+    id = ID::GLASSES;
     onReleaseFilter.AddInteractors({ID::CHARACTER_EYES});
 }
 

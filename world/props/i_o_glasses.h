@@ -5,9 +5,9 @@
 namespace Core::Enitites {
 
 /// A pair of glasses: a simple prop that may also be worn on a character's eyes.
-class IOSpectacle : public IOSimple {
+class IOGlasses : public IOSimple {
 public:
-    explicit IOSpectacle(engine::Node& node);
+    explicit IOGlasses(engine::Node& node);
 
     /// As a simple prop, with its own type, and the character's eyes among the places it may go.
     void Init() override;
