@@ -14,45 +14,22 @@ its x stays within the room's half-width (21) less half the view's width.
     python3 tools/replays/front_office_play.py --frames   # prints the frames it needs
 """
 
-import json
-import math
-import os
 import sys
 
-STEP = 1.0 / 60.0
-WIDTH, HEIGHT = 1920, 1080
-PIXELS_PER_UNIT = HEIGHT / 10.0
-HALF_VIEW = WIDTH / HEIGHT * 5.0
+from replay_session import HALF_VIEW, HEIGHT, PIXELS_PER_UNIT, WIDTH, Session
+
 CAMERA_LEFT, CAMERA_RIGHT = -21.0 + HALF_VIEW, 21.0 - HALF_VIEW
 EDGE_X = WIDTH * 0.97  # near enough the side for the room to scroll under a held prop
-FINGER = 0
 
 
-class Session:
+class Play(Session):
     def __init__(self, start_seconds):
-        self.frame = round(start_seconds / STEP)
+        super().__init__(start_seconds)
         self.camera_x = 0.0
-        self.inputs = []
 
     def screen(self, world):
         x, y = world
         return ((x - self.camera_x) * PIXELS_PER_UNIT + WIDTH / 2, y * PIXELS_PER_UNIT + HEIGHT / 2)
-
-    def send(self, kind, pixel):
-        # The time rounded down, so that the input is due at the frame it was written for.
-        time = math.floor(self.frame * STEP * 10000) / 10000
-        self.inputs.append({"time": time, "type": kind, "pointer": FINGER,
-                            "x": round(pixel[0], 1), "y": round(pixel[1], 1)})
-
-    def wait(self, seconds):
-        self.frame += round(seconds / STEP)
-
-    def glide(self, start, end, steps):
-        """Moves the finger from pixel `start` to `end`, one step a frame."""
-        for i in range(1, steps + 1):
-            self.frame += 1
-            t = i / steps
-            self.send("move", (start[0] + (end[0] - start[0]) * t, start[1] + (end[1] - start[1]) * t))
 
     def carry(self, pick, drop, via_right_edge=False):
         """Picks what lies under world point `pick` and lets it go at world point `drop`;
@@ -88,7 +65,7 @@ class Session:
 
 
 def play():
-    session = Session(0.5)
+    session = Play(0.5)
     # Centres of the authored props and of the Blue Monster's parts (it stands at x 18, on y -4.3).
     mug, left_hand = (-8.6, 2.05 + 0.275), (17.05, -3.15)
     hat, head = (20.25, -4.7 + 0.375), (18.0, -1.45)
@@ -107,11 +84,7 @@ def main():
     if "--frames" in sys.argv[1:]:
         print(session.frame)
         return
-    out = os.path.join(os.path.dirname(__file__), "..", "..", "tests", "data", "replays", "front_office_play.json")
-    lines = ",\n".join("  " + json.dumps(i) for i in session.inputs)
-    with open(os.path.normpath(out), "w") as f:
-        f.write('{"version": 1, "screen": "Scenes/FrontOffice", "screenSize": [%d, %d],\n "inputs": [\n%s\n]}\n'
-                % (WIDTH, HEIGHT, lines))
+    session.write("front_office_play.json", "Scenes/FrontOffice")
 
 
 if __name__ == "__main__":

@@ -15,16 +15,9 @@ arrows are 150 pixels wide, 30 from the side, 60 above the middle.
     python3 tools/replays/main_scene_play.py --frames   # prints the frames it needs
 """
 
-import json
-import math
-import os
 import sys
 
-STEP = 1.0 / 60.0
-WIDTH, HEIGHT = 1920, 1080
-PIXELS_PER_UNIT = HEIGHT / 10.0
-HALF_VIEW = WIDTH / HEIGHT * 5.0
-FINGER = 0
+from replay_session import HEIGHT, PIXELS_PER_UNIT, WIDTH, Session
 
 PALETTE_BUTTON = (2.5 * PIXELS_PER_UNIT, 0.8 * PIXELS_PER_UNIT)
 MIDDLE_MONSTER = (WIDTH / 2, 1.3 * PIXELS_PER_UNIT)
@@ -33,20 +26,10 @@ ARROW_LEFT = (30 + 75, HEIGHT / 2 + 60)
 EMPTY_WALL = (WIDTH * 0.7, HEIGHT * 0.85)
 
 
-class Session:
+class Play(Session):
     def __init__(self, start_seconds):
-        self.frame = round(start_seconds / STEP)
-        self.inputs = []
+        super().__init__(start_seconds)
         self.marks = []
-
-    def send(self, kind, pixel):
-        # The time rounded down, so that the input is due at the frame it was written for.
-        time = math.floor(self.frame * STEP * 10000) / 10000
-        self.inputs.append({"time": time, "type": kind, "pointer": FINGER,
-                            "x": round(pixel[0], 1), "y": round(pixel[1], 1)})
-
-    def wait(self, seconds):
-        self.frame += round(seconds / STEP)
 
     def mark(self, what):
         self.marks.append((self.frame, what))
@@ -56,15 +39,9 @@ class Session:
         self.frame += 2
         self.send("up", pixel)
 
-    def glide(self, start, end, steps):
-        for i in range(1, steps + 1):
-            self.frame += 1
-            t = i / steps
-            self.send("move", (start[0] + (end[0] - start[0]) * t, start[1] + (end[1] - start[1]) * t))
-
 
 def play():
-    s = Session(1.0)
+    s = Play(1.0)
     s.tap(PALETTE_BUTTON)
     s.wait(1.0)
     s.mark("palette shown")
@@ -98,11 +75,7 @@ def main():
         for frame, what in session.marks:
             print(frame, what)
         return
-    out = os.path.join(os.path.dirname(__file__), "..", "..", "tests", "data", "replays", "main_scene_play.json")
-    lines = ",\n".join("  " + json.dumps(i) for i in session.inputs)
-    with open(os.path.normpath(out), "w") as f:
-        f.write('{"version": 1, "screen": "Scenes/MainScene", "screenSize": [%d, %d],\n "inputs": [\n%s\n]}\n'
-                % (WIDTH, HEIGHT, lines))
+    session.write("main_scene_play.json", "Scenes/MainScene")
 
 
 if __name__ == "__main__":
