@@ -121,13 +121,7 @@ protected:
     /// holds; false after 10 seconds.
     template <class Condition>
     bool RunUntil(Condition condition) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            run->backend.RunFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return RunUntilInRealTime(*run, condition);
     }
     /// The cross-promotion canvas a screen would carry, made from its template.
     engine::Canvas* MakeCanvas() {

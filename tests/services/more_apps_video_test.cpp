@@ -80,13 +80,7 @@ protected:
     /// server answers in real time.
     template <class Condition>
     bool RunUntil(Condition condition) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            run->backend.RunFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return RunUntilInRealTime(*run, condition);
     }
     /// Frames for a while after nothing more is expected, in real time too.
     void RunFor(int milliseconds) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/android/java_registry.h"
 #include "platform/engine/content_check.h"
@@ -80,6 +82,19 @@ bool RunUntil(GameRun& run, Condition condition, int limit = 600) {
         run.backend.RunFrame();
     }
     return condition();
+}
+
+/// Runs frames, a millisecond apart so that a real server has time to answer, until the
+/// condition holds; false after ten seconds.
+template <class Condition>
+bool RunUntilInRealTime(GameRun& run, Condition condition) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        run.backend.RunFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 /// The root of the active scene with this name, or null.
