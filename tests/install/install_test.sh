@@ -106,4 +106,17 @@ python3 "$here/screenshot_colours.py" "$work/play.png" || fail "the play screen'
 # Every picture and sound the screens asked for was found.
 if grep -h -i "not found\|could not load\|cannot" "$work"/*.err; then fail "the copy missed some of its data"; fi
 
+# The program alone, away from its data, says where it looked; told where the data is, it
+# runs from there.
+mkdir "$work/alone"
+cp "$program" "$work/alone/police-station"
+program=$work/alone/police-station
+status=0
+"$program" check > "$work/alone.out" 2> "$work/alone.err" || status=$?
+[ $status -eq 1 ] || fail "the program without its data exited with $status"
+grep -qF "cannot find the game's data: neither the installed data folder '$work/share/police-station' nor" \
+  "$work/alone.err" || { cat "$work/alone.err" >&2; fail "the program without its data did not say where it looked"; }
+run told check --content "$data" --assets "$data"
+grep -qxF "every document under $data is valid" "$work/told.out" || { cat "$work/told.out" >&2; fail "check --content"; }
+
 echo "the installed copy in $prefix played the home and play screens and passed the check"
