@@ -222,6 +222,10 @@ int Run(int argc, char** argv) {
         std::fputs(USAGE, stdout);
         return 0;
     }
+    if (!HasDataFolders(options, error)) {
+        std::fprintf(stderr, "police-station: %s\n", error.c_str());
+        return 1;
+    }
     RegisterComponents();
     return options.check ? Check(options) : Play(options);
 }

@@ -2,11 +2,56 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+
+#include "platform/engine/device/folders.h"
 
 namespace app {
 
-std::filesystem::path DefaultContentDir() { return MPS_DEFAULT_CONTENT_DIR; }
-std::filesystem::path DefaultAssetsDir() { return MPS_DEFAULT_BUILD_CONTENT_DIR; }
+namespace {
+
+struct ProgramData {
+    std::optional<engine::DataFolders> folders;
+    /// Why there are none.
+    std::string error;
+};
+
+const ProgramData& FindProgramData() {
+    static const ProgramData data = [] {
+        ProgramData found;
+        const std::filesystem::path program = engine::ExecutablePath();
+        if (program.empty()) {
+            found.error = "the system does not say where the program is (no /proc/self/exe)";
+        } else {
+            // MPS_INSTALLED_DATA: the data folder relative to the folder of the installed
+            // program, worked out from the install directories when the build is configured.
+            found.folders =
+                engine::FindDataFolders(program.parent_path(), DATA_FOLDERS_MARKER, MPS_INSTALLED_DATA, found.error);
+        }
+        return found;
+    }();
+    return data;
+}
+
+}  // namespace
+
+std::filesystem::path DefaultContentDir() {
+    const ProgramData& data = FindProgramData();
+    return data.folders ? data.folders->documents : std::filesystem::path{};
+}
+
+std::filesystem::path DefaultAssetsDir() {
+    const ProgramData& data = FindProgramData();
+    return data.folders ? data.folders->assets : std::filesystem::path{};
+}
+
+bool HasDataFolders(const Options& options, std::string& error) {
+    if (!options.content.empty() && !options.assets.empty()) return true;
+    const ProgramData& data = FindProgramData();
+    error = "cannot find the game's data: " + (data.error.empty() ? std::string("no folder found") : data.error) +
+            "; name the folders with --content DIR and --assets DIR";
+    return false;
+}
 
 const char* const USAGE =
     "usage: police-station [options]\n"
@@ -21,8 +66,9 @@ const char* const USAGE =
     "\n"
     "options:\n"
     "  --help             show this text\n"
-    "  --content DIR      the content folder with the documents (default: the source tree's)\n"
-    "  --assets DIR       the folder with the built pictures and sounds (default: the build's)\n"
+    "  --content DIR      the content folder with the documents (default: the installed\n"
+    "                     copy's, or the build tree's for a program in the build tree)\n"
+    "  --assets DIR       the folder with the built pictures and sounds (default: as above)\n"
     "  --screen PATH      the screen document to open on (default: Scenes/Home, the home\n"
     "                     screen); the back key still leads home from any screen\n"
     "  --verbose          show the development log's debug lines too (default: Info and up)\n"

@@ -5,7 +5,14 @@
 
 namespace app {
 
-/// The source tree's content folder and the build's folder of pictures and sounds.
+/// Name of the file the build writes next to its programs, naming the folders of the
+/// documents and of the built pictures and sounds relative to it (engine::FindDataFolders).
+constexpr const char* DATA_FOLDERS_MARKER = "police-station-data.txt";
+
+/// The folders of the documents and of the built pictures and sounds, found once from the
+/// program's own place: the build tree's folders for a program in the build tree (its
+/// marker), `<bindir>/../<datadir>/police-station` for an installed one. Empty when neither
+/// is there.
 std::filesystem::path DefaultContentDir();
 std::filesystem::path DefaultAssetsDir();
 
@@ -46,5 +53,9 @@ extern const char* const USAGE;
 
 /// Reads the command line into `options`; false with `error` set on a bad argument.
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
+
+/// True when `options` name a content and an assets folder, given or found; otherwise
+/// false with `error` saying where the program looked and how to name them.
+bool HasDataFolders(const Options& options, std::string& error);
 
 }  // namespace app

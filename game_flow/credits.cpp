@@ -38,7 +38,7 @@ void Credits::Fields(engine::FieldVisitor& visitor) {
 Section Credits::Content() {
     Section s;
     s.AddTitle("Monster Police Station").BR().AddTitle("Tovi");
-    s.AddName("© 2026 Tovi. All rights reserved.").BR();
+    s.AddName("© 2026 Tovi. Free software under the GNU GPL 3 or later.").BR();
     s.AddCategory("Info And Support").AddName("www.tovi.example").AddName("support@tovi.example").BR();
     s.AddCategory("Privacy Policy").AddName("www.tovi.example/privacy-policy").BR();
     s.AddCategory("Discliamer")
@@ -69,7 +69,7 @@ Section Credits::Content() {
         .AddName("libcurl: curl License")
         .AddName("OpenSSL: Apache License 2.0")
         .AddName("libzip: BSD 3-Clause License")
-        .AddName("FFmpeg: GNU LGPL 2.1 or later (GPL 2 or later with its GPL parts)")
+        .AddName("FFmpeg: GNU GPL 2 or later (built with its GPL parts)")
         .BR();
     s.AddCategory("Fonts").AddName("Quicksand by Andrew Paglinawan: SIL Open Font License 1.1");
     return s;

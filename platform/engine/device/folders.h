@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -26,5 +27,30 @@ std::filesystem::path PersistentFolderOf(const Preferences& preferences);
 /// The read-only data shipped with the game: STREAMING_ASSETS_FOLDER in the content folder,
 /// the first root of the resources. Empty when there is no root.
 std::filesystem::path StreamingDataFolderOf(const Resources& resources);
+
+/// The running program's own file, from /proc/self/exe (symbolic links resolved); empty
+/// where the system does not tell.
+std::filesystem::path ExecutablePath();
+
+/// Where a program finds the data it ships with: the documents (screens, templates,
+/// animations, localization, configuration, STREAMING_ASSETS_FOLDER) and the pictures,
+/// sounds and fonts the build makes. An installed program has both in one folder.
+struct DataFolders {
+    std::filesystem::path documents;
+    std::filesystem::path assets;
+};
+
+/// Finds the data of the program whose file lies in `programFolder`.
+///
+/// A build tree writes a marker file `markerName` next to its programs: lines
+/// "documents=PATH" and "assets=PATH", each PATH relative to `programFolder`, so that the
+/// tree still works after it moves; empty lines and lines starting with '#' are skipped.
+/// An installed program has no marker and finds both in `programFolder` / `installedData`,
+/// a relative path such as "../share/police-station".
+///
+/// None, with `error` saying why, when the marker is broken (the file and line named) or
+/// names a folder that is not there, or when there is no marker and no installed folder.
+std::optional<DataFolders> FindDataFolders(const std::filesystem::path& programFolder, std::string_view markerName,
+                                           const std::filesystem::path& installedData, std::string& error);
 
 }  // namespace engine
