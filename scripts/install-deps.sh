@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev libzip-dev
   librsvg2-bin sox libsox-fmt-all fonts-dejavu-core fonts-quicksand xvfb xauth xdotool
-  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg strace
 )
 
 if [ "$(id -u)" -eq 0 ]; then
