@@ -76,8 +76,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(engine::Engine& engine, const Windo
         return nullptr;
     }
     backend->drawer_ = std::make_unique<DrawListRenderer>(backend->renderer_, engine.GetResources(), engine.GetLog());
+    // The device opens after the first frame is on screen (Run): finding one, or finding
+    // there is none, takes tens of milliseconds the window need not wait for.
     backend->audio_ = std::make_unique<SdlAudio>(engine.GetResources(), engine.GetLog());
-    backend->audio_->Open();
     engine::FrameInput& input = *backend;
     engine::DrawSink& window = *backend;
     backend->frame_ = std::make_unique<engine::FrameRunner>(engine, input, *backend->audio_, window);
@@ -153,7 +154,15 @@ int SdlBackend::Run() {
         // the loop stood still.
         if (engine_.IsPaused()) fresh = true;
         ++frames;
-        if (frames == 1) LogFirstFrame();
+        const bool last = config_.maxFrames > 0 && frames >= config_.maxFrames;
+        if (frames == 1) {
+            LogFirstFrame();
+            // The voices of the first frame are still in the list the next frame follows,
+            // so the sounds asked for meanwhile start then, the home music among them.
+            if (!last) audio_->Open();
+        }
+        // A run that ends here does not wait for a next frame's turn.
+        if (last) break;
         // Frames begin one frame's length apart on average, whatever the display's refresh:
         // a frame done early (a wait for the refresh in Present included) sleeps until its
         // turn, a late one lets the next begin at once, and a loop more than a frame behind

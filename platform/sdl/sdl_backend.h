@@ -97,6 +97,8 @@ public:
     /// screen now: what to store for the next start (WriteWindowPlacement).
     WindowPlacement Placement() const;
     SDL_Renderer* Renderer() const { return renderer_; }
+    /// The sound: opened after the first frame is shown, when another frame follows.
+    const SdlAudio& Audio() const { return *audio_; }
     /// The input given to the engine so far, with the screen it started on.
     engine::InputRecording& Recording() { return recording_; }
 
