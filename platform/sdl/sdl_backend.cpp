@@ -6,6 +6,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/core/log.h"
+#include "platform/sdl/renderer_choice.h"
 
 namespace sdl {
 
@@ -14,6 +15,16 @@ namespace {
 // A frame longer than this (a debugger stop, a dragged window) advances the game by this
 // much only, so that nothing jumps.
 constexpr double MAX_FRAME_SECONDS = 0.1;
+
+// Desktop Linux shows its graphics devices as DRM nodes; elsewhere (Android, other
+// systems) there is always one, and the accelerated renderer is the one to ask for.
+bool MachineHasGraphicsDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    return HasGraphicsDevice("/dev/dri");
+#else
+    return true;
+#endif
+}
 
 double Seconds(uint64_t ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
@@ -69,7 +80,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(engine::Engine& engine, const Windo
     SDL_SetWindowMinimumSize(backend->window_, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
     backend->windowed_ = placement.rect;
     backend->NoteWindowedPlacement();
-    backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (ChooseRenderer(MachineHasGraphicsDevice(), SDL_getenv("SDL_RENDER_DRIVER") != nullptr) == RendererKind::Software) {
+        // SDL would otherwise give the software renderer's window surface an OpenGL
+        // texture to live in, which loads the very driver this avoids.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE);
+    } else {
+        backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
     if (!backend->renderer_) backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!backend->renderer_) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
