@@ -6,6 +6,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/core/log.h"
+#include "platform/engine/data/screen_loader.h"
 #include "platform/sdl/renderer_choice.h"
 
 namespace sdl {
@@ -178,6 +179,14 @@ int SdlBackend::Run() {
             // The voices of the first frame are still in the list the next frame follows,
             // so the sounds asked for meanwhile start then, the home music among them.
             if (!last) audio_->Open();
+        }
+        // A screen's first frame on view (the play screen after the loading screen, say) is
+        // worth a line: it is when the child can touch it.
+        if (const int screen = engine_.Screens().ActiveScreenIndex(); screen != shownScreen_) {
+            if (frames > 1) {
+                engine_.GetLog().Info("screen shown: '" + engine_.Screens().ActiveScreenName() + "'", "Window");
+            }
+            shownScreen_ = screen;
         }
         // A run that ends here does not wait for a next frame's turn.
         if (last) break;

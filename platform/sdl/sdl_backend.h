@@ -133,6 +133,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool quit_ = false;
+    // The screen whose frames the window shows, by build index; -1 before the first frame.
+    int shownScreen_ = -1;
     /// The window's place and size the last time it was neither full screen nor minimised.
     DesktopRect windowed_;
     /// The engine's screen has been given the window's size once (a kept screen is not
