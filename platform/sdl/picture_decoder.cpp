@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 #include <thread>
 
 namespace sdl {
@@ -29,8 +30,12 @@ void PictureDecoder::DecodeAll(std::vector<PictureJob>& jobs) {
         }
     };
     std::vector<std::jthread> threads;
-    threads.reserve(workers > 0 ? workers - 1 : 0);
-    for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
+    threads.reserve(workers - 1);
+    try {
+        for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones started and this one share the jobs.
+    }
     work();
 }
 

@@ -64,7 +64,7 @@ std::unique_ptr<VideoModule> VideoModule::Open(const std::filesystem::path& file
         dlclose(handle);
         return nullptr;
     }
-    return std::unique_ptr<VideoModule>(new VideoModule(handle, create));
+    return std::unique_ptr<VideoModule>(new VideoModule(create));
 }
 
 const VideoModule* VideoModule::Shared(std::string& why) {
@@ -87,11 +87,9 @@ const VideoModule* VideoModule::Shared(std::string& why) {
 }
 
 void VideoModule::UseFile(std::filesystem::path file) {
+    // A module already open stays loaded, as every opened one does (its decoders may still
+    // be alive); it is only no longer handed out.
     SharedState& state = State();
-    // A module already open stays loaded (its decoders may still be alive); it is only no
-    // longer handed out.
-    static std::vector<std::unique_ptr<VideoModule>> kept;
-    if (state.module) kept.push_back(std::move(state.module));
     state = {};
     state.file = std::move(file);
 }

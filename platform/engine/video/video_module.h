@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/video/video_decoder.h"
 
@@ -41,9 +42,9 @@ public:
     VideoModule& operator=(const VideoModule&) = delete;
 
 private:
-    VideoModule(void* handle, CreateVideoDecoderFunction create) : handle_(handle), create_(create) {}
+    explicit VideoModule(CreateVideoDecoderFunction create) : create_(create) {}
 
-    void* handle_ = nullptr;
+    // The library itself is never closed, so the decoders it made outlive this object.
     CreateVideoDecoderFunction create_ = nullptr;
 };
 
