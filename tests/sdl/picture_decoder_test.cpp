@@ -50,6 +50,49 @@ TEST(PictureDecoderTest, PicturesDecodedOnWorkersAreThoseDecodedOneByOne) {
     }
 }
 
+// Draws `texture` stretched over a grey, half-tinted target and gives the target's pixels.
+std::vector<uint32_t> Drawn(SDL_Renderer* renderer, SDL_Surface* target, SDL_Texture* texture) {
+    SDL_SetRenderDrawColor(renderer, 90, 120, 150, 255);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureColorMod(texture, 255, 200, 160);
+    const SDL_Rect place{7, 5, 150, 90};
+    SDL_RenderCopy(renderer, texture, nullptr, &place);
+    SDL_RenderPresent(renderer);
+    const auto* pixels = static_cast<const uint32_t*>(target->pixels);
+    return std::vector<uint32_t>(pixels, pixels + static_cast<size_t>(target->w) * target->h);
+}
+
+TEST(PictureDecoderTest, TexturesMadeFromPicturesDecodedOnWorkersDrawAsThoseSdlLoadsItself) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 160, 100, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    std::vector<std::string> files = ContentPictures(12);
+    // An opaque picture (24-bit pixels, which SDL converts when it makes the texture) among
+    // pictures with alpha.
+    const std::string opaque = std::string(MPS_BUILD_CONTENT_DIR) + "/Sprites/UI/Home Background.png";
+    files.push_back(opaque);
+    std::vector<PictureJob> jobs;
+    for (const std::string& file : files) jobs.push_back({file, nullptr, {}});
+    PictureDecoder::DecodeAll(jobs);
+    for (PictureJob& job : jobs) {
+        ASSERT_NE(job.surface, nullptr) << job.file << ": " << job.error;
+        SDL_Texture* ours = SDL_CreateTextureFromSurface(renderer, job.surface);
+        SDL_Texture* sdls = IMG_LoadTexture(renderer, job.file.c_str());
+        ASSERT_NE(ours, nullptr) << job.file;
+        ASSERT_NE(sdls, nullptr) << job.file;
+        uint32_t ourFormat = 0, sdlFormat = 0;
+        SDL_QueryTexture(ours, &ourFormat, nullptr, nullptr, nullptr);
+        SDL_QueryTexture(sdls, &sdlFormat, nullptr, nullptr, nullptr);
+        EXPECT_EQ(SDL_GetPixelFormatName(ourFormat), std::string(SDL_GetPixelFormatName(sdlFormat))) << job.file;
+        EXPECT_TRUE(Drawn(renderer, target, ours) == Drawn(renderer, target, sdls)) << job.file;
+        SDL_DestroyTexture(ours);
+        SDL_DestroyTexture(sdls);
+        SDL_FreeSurface(job.surface);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
 TEST(PictureDecoderTest, AFileThatCannotBeReadFailsAloneWithItsReason) {
     const std::filesystem::path broken = std::filesystem::temp_directory_path() / "mps-broken-picture.png";
     {
