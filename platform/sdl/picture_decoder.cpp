@@ -32,7 +32,14 @@ void PictureDecoder::DecodeAll(std::vector<PictureJob>& jobs) {
     std::vector<std::jthread> threads;
     threads.reserve(workers - 1);
     try {
-        for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
+        for (unsigned i = 1; i < workers; ++i) {
+            threads.emplace_back([&] {
+                work();
+                // SDL keeps a thread's error text in storage it frees by itself only for
+                // the threads it started.
+                SDL_TLSCleanup();
+            });
+        }
     } catch (const std::system_error&) {
         // No more threads to be had: the ones started and this one share the jobs.
     }
