@@ -177,8 +177,13 @@ int SdlBackend::Run() {
         if (frames == 1) {
             LogFirstFrame();
             // The voices of the first frame are still in the list the next frame follows,
-            // so the sounds asked for meanwhile start then, the home music among them.
-            if (!last) audio_->Open();
+            // so the sounds asked for meanwhile start then, the home music among them. The
+            // time the device takes to open (tens of milliseconds without a sound card) is
+            // not played as game time: the next frame takes a nominal step.
+            if (!last) {
+                audio_->Open();
+                fresh = true;
+            }
         }
         // A screen's first frame on view (the play screen after the loading screen, say) is
         // worth a line: it is when the child can touch it.

@@ -104,12 +104,16 @@ public:
     struct Frame {
         bool open;
         int sounding;
+        float delta;
     };
     SoundWatcher(engine::Node& node, const std::unique_ptr<SdlBackend>* backend, std::vector<Frame>* frames)
         : Component(node), backend_(backend), frames_(frames) {}
 
 protected:
-    void Update() override { frames_->push_back({(*backend_)->Audio().IsOpen(), (*backend_)->Audio().SoundingCount()}); }
+    void Update() override {
+        frames_->push_back({(*backend_)->Audio().IsOpen(), (*backend_)->Audio().SoundingCount(),
+                            GetEngine().Time().deltaTime});
+    }
 
 private:
     const std::unique_ptr<SdlBackend>* backend_;
@@ -130,6 +134,7 @@ TEST_F(SdlBackendTest, TheSoundOpensAfterTheFirstFrameAndPlaysWhatWasAskedBefore
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_FALSE(frames[0].open);
     EXPECT_TRUE(frames[1].open) << "opened once the first frame was shown";
+    EXPECT_FLOAT_EQ(frames[1].delta, 1.0f / 60.0f) << "the time the device took is not game time";
     EXPECT_EQ(frames[2].sounding, 1) << "the music asked for in the first frame plays";
     EXPECT_TRUE(music->IsPlaying());
 }
