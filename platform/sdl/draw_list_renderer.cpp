@@ -47,6 +47,7 @@ void DrawListRenderer::Draw(const engine::DrawList& list, const Letterbox& box) 
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     if (box.Empty()) return;
+    LoadNewTextures(list);
     for (const engine::DrawPass& pass : list.passes) {
         SDL_Rect clip = WindowRect(box, pass.pixelRect);
         SDL_RenderSetClipRect(renderer_, &clip);
@@ -191,6 +192,47 @@ SDL_Texture* DrawListRenderer::Texture(const engine::DrawList& list, int32_t ind
     if (file) loaded.texture = IMG_LoadTexture(renderer_, file->string().c_str());
     if (!loaded.texture) WarnOnce("cannot draw the picture '" + path + "'" + (file ? std::string(": ") + IMG_GetError() : ""));
     return loaded.texture;
+}
+
+void DrawListRenderer::LoadNewTextures(const engine::DrawList& list) {
+    jobs_.clear();
+    jobIndices_.clear();
+    for (const engine::DrawItem& item : list.items) {
+        const int32_t index = item.texture;
+        if (item.kind == engine::DrawKind::Text || index < 0 || static_cast<size_t>(index) >= list.textures.size()) {
+            continue;
+        }
+        const std::string& path = list.textures[index];
+        if (static_cast<size_t>(index) < textures_.size() && textures_[index].tried && textures_[index].path == path) {
+            continue;
+        }
+        if (std::find(jobIndices_.begin(), jobIndices_.end(), index) != jobIndices_.end()) continue;
+        if (resources_.FindLivePicture(path)) continue;
+        if (textures_.size() <= static_cast<size_t>(index)) textures_.resize(index + 1);
+        LoadedTexture& loaded = textures_[index];
+        if (loaded.texture) SDL_DestroyTexture(loaded.texture);
+        loaded = LoadedTexture{path, nullptr, true};
+        std::optional<std::filesystem::path> file = resources_.Find(path, engine::ResourceKind::Texture);
+        if (!file) {
+            WarnOnce("cannot draw the picture '" + path + "'");
+            continue;
+        }
+        jobs_.push_back(PictureJob{file->string(), nullptr, {}});
+        jobIndices_.push_back(index);
+    }
+    if (jobs_.empty()) return;
+    PictureDecoder::DecodeAll(jobs_);
+    for (size_t i = 0; i < jobs_.size(); ++i) {
+        PictureJob& job = jobs_[i];
+        LoadedTexture& loaded = textures_[jobIndices_[i]];
+        if (job.surface) {
+            loaded.texture = SDL_CreateTextureFromSurface(renderer_, job.surface);
+            if (!loaded.texture) job.error = SDL_GetError();
+            SDL_FreeSurface(job.surface);
+        }
+        if (!loaded.texture) WarnOnce("cannot draw the picture '" + loaded.path + "': " + job.error);
+    }
+    jobs_.clear();
 }
 
 TTF_Font* DrawListRenderer::Font(const engine::DrawList& list, int32_t index, int pixelSize, bool bold) {

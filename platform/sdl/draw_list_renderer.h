@@ -14,6 +14,7 @@
 #include "platform/engine/drawing/draw_list.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/live_textures.h"
+#include "platform/sdl/picture_decoder.h"
 #include "platform/sdl/text_layout.h"
 
 namespace engine {
@@ -84,6 +85,9 @@ private:
     using LabelKey = std::tuple<TTF_Font*, uint32_t, std::string>;
 
     SDL_Texture* Texture(const engine::DrawList& list, int32_t index);
+    /// Decodes the files of the pictures the list draws that are not loaded yet, all at
+    /// once on worker threads, and makes their textures here (PictureDecoder).
+    void LoadNewTextures(const engine::DrawList& list);
     TTF_Font* Font(const engine::DrawList& list, int32_t index, int pixelSize, bool bold);
     void DrawPicture(const engine::DrawItem& item, const engine::DrawList& list, const Letterbox& box);
     void DrawText(const engine::DrawItem& item, const engine::DrawList& list, const Letterbox& box);
@@ -105,6 +109,9 @@ private:
     };
     // By draw-list index; the path is kept to notice a list from another builder.
     std::vector<LoadedTexture> textures_;
+    // LoadNewTextures' scratch: the files to decode and the indices they are for.
+    std::vector<PictureJob> jobs_;
+    std::vector<int32_t> jobIndices_;
     struct LoadedFont {
         TTF_Font* font = nullptr;
         uint64_t lastFrame = 0;

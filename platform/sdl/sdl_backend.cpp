@@ -6,6 +6,8 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/core/log.h"
+#include "platform/engine/data/screen_loader.h"
+#include "platform/sdl/renderer_choice.h"
 
 namespace sdl {
 
@@ -14,6 +16,16 @@ namespace {
 // A frame longer than this (a debugger stop, a dragged window) advances the game by this
 // much only, so that nothing jumps.
 constexpr double MAX_FRAME_SECONDS = 0.1;
+
+// Desktop Linux shows its graphics devices as DRM nodes; elsewhere (Android, other
+// systems) there is always one, and the accelerated renderer is the one to ask for.
+bool MachineHasGraphicsDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    return HasGraphicsDevice("/dev/dri");
+#else
+    return true;
+#endif
+}
 
 double Seconds(uint64_t ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
@@ -69,15 +81,23 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(engine::Engine& engine, const Windo
     SDL_SetWindowMinimumSize(backend->window_, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
     backend->windowed_ = placement.rect;
     backend->NoteWindowedPlacement();
-    backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (ChooseRenderer(MachineHasGraphicsDevice(), SDL_getenv("SDL_RENDER_DRIVER") != nullptr) == RendererKind::Software) {
+        // SDL would otherwise give the software renderer's window surface an OpenGL
+        // texture to live in, which loads the very driver this avoids.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE);
+    } else {
+        backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
     if (!backend->renderer_) backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!backend->renderer_) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         return nullptr;
     }
     backend->drawer_ = std::make_unique<DrawListRenderer>(backend->renderer_, engine.GetResources(), engine.GetLog());
+    // The device opens after the first frame is on screen (Run): finding one, or finding
+    // there is none, takes tens of milliseconds the window need not wait for.
     backend->audio_ = std::make_unique<SdlAudio>(engine.GetResources(), engine.GetLog());
-    backend->audio_->Open();
     engine::FrameInput& input = *backend;
     engine::DrawSink& window = *backend;
     backend->frame_ = std::make_unique<engine::FrameRunner>(engine, input, *backend->audio_, window);
@@ -153,7 +173,28 @@ int SdlBackend::Run() {
         // the loop stood still.
         if (engine_.IsPaused()) fresh = true;
         ++frames;
-        if (frames == 1) LogFirstFrame();
+        const bool last = config_.maxFrames > 0 && frames >= config_.maxFrames;
+        if (frames == 1) {
+            LogFirstFrame();
+            // The voices of the first frame are still in the list the next frame follows,
+            // so the sounds asked for meanwhile start then, the home music among them. The
+            // time the device takes to open (tens of milliseconds without a sound card) is
+            // not played as game time: the next frame takes a nominal step.
+            if (!last) {
+                audio_->Open();
+                fresh = true;
+            }
+        }
+        // A screen's first frame on view (the play screen after the loading screen, say) is
+        // worth a line: it is when the child can touch it.
+        if (const int screen = engine_.Screens().ActiveScreenIndex(); screen != shownScreen_) {
+            if (frames > 1) {
+                engine_.GetLog().Info("screen shown: '" + engine_.Screens().ActiveScreenName() + "'", "Window");
+            }
+            shownScreen_ = screen;
+        }
+        // A run that ends here does not wait for a next frame's turn.
+        if (last) break;
         // Frames begin one frame's length apart on average, whatever the display's refresh:
         // a frame done early (a wait for the refresh in Present included) sleeps until its
         // turn, a late one lets the next begin at once, and a loop more than a frame behind

@@ -97,6 +97,8 @@ public:
     /// screen now: what to store for the next start (WriteWindowPlacement).
     WindowPlacement Placement() const;
     SDL_Renderer* Renderer() const { return renderer_; }
+    /// The sound: opened after the first frame is shown, when another frame follows.
+    const SdlAudio& Audio() const { return *audio_; }
     /// The input given to the engine so far, with the screen it started on.
     engine::InputRecording& Recording() { return recording_; }
 
@@ -131,6 +133,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool quit_ = false;
+    // The screen whose frames the window shows, by build index; -1 before the first frame.
+    int shownScreen_ = -1;
     /// The window's place and size the last time it was neither full screen nor minimised.
     DesktopRect windowed_;
     /// The engine's screen has been given the window's size once (a kept screen is not

@@ -132,6 +132,29 @@ TEST_F(SdlAudioTest, HoldingSilencesEveryChannelAndLettingGoKeepsTheListsOwnPaus
     EXPECT_EQ(Mix_Paused(-1), 0);
 }
 
+TEST(SdlAudioDeviceTest, VoicesFollowedBeforeTheDeviceOpensStartOnceItIs) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::Engine engine;
+    engine.GetResources().AddRoot(MPS_BUILD_CONTENT_DIR);
+    headless::HeadlessBackend backend{engine};
+    auto* music = engine.CreateNode("music")->AddComponent<engine::AudioSource>();
+    music->loop = true;
+    music->SetClip("Audio/music home");
+    music->Play();
+    SdlAudio audio(engine.GetResources(), engine.GetLog());
+    backend.RunFrame();
+    audio.Follow(engine.Audio().Voices());
+    EXPECT_EQ(audio.SoundingCount(), 0) << "nothing plays without a device";
+
+    ASSERT_TRUE(audio.Open());
+    backend.RunFrame();
+    audio.Follow(engine.Audio().Voices());
+    ASSERT_EQ(engine.Audio().Voices().size(), 1u);
+    const engine::AudioVoice voice = engine.Audio().Voices()[0];
+    EXPECT_TRUE(audio.IsSounding(voice.source, voice.serial)) << "the music asked for before starts";
+    EXPECT_EQ(audio.SoundingCount(), 1);
+}
+
 TEST(SdlAudioDeviceTest, WithoutADeviceTheGameStaysSilentWithOneWarning) {
     engine::Engine engine;
     engine::MemoryLogSink logged{engine.GetLog()};

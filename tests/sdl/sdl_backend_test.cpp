@@ -6,9 +6,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/component.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/core/node.h"
+#include "platform/engine/device/resources.h"
 
 namespace sdl {
 namespace {
@@ -94,6 +96,53 @@ TEST_F(SdlBackendTest, WhileTheWindowIsAwayTheGameStandsStillAndGoesOnWithOneNom
     EXPECT_TRUE(frames[3].paused);
     EXPECT_FLOAT_EQ(frames[0].delta, 1.0f / 60.0f);
     EXPECT_FLOAT_EQ(frames[4].delta, 1.0f / 60.0f) << "the time away is not played as game time";
+}
+
+// Notes, each frame, whether the window's sound is open and how many channels sound.
+class SoundWatcher : public engine::Component {
+public:
+    struct Frame {
+        bool open;
+        int sounding;
+        float delta;
+    };
+    SoundWatcher(engine::Node& node, const std::unique_ptr<SdlBackend>* backend, std::vector<Frame>* frames)
+        : Component(node), backend_(backend), frames_(frames) {}
+
+protected:
+    void Update() override {
+        frames_->push_back({(*backend_)->Audio().IsOpen(), (*backend_)->Audio().SoundingCount(),
+                            GetEngine().Time().deltaTime});
+    }
+
+private:
+    const std::unique_ptr<SdlBackend>* backend_;
+    std::vector<Frame>* frames_;
+};
+
+TEST_F(SdlBackendTest, TheSoundOpensAfterTheFirstFrameAndPlaysWhatWasAskedBefore) {
+    engine.GetResources().AddRoot(MPS_BUILD_CONTENT_DIR);
+    auto* music = engine.CreateNode("music")->AddComponent<engine::AudioSource>();
+    music->loop = true;
+    music->SetClip("Audio/music home");
+    music->Play();
+    std::vector<SoundWatcher::Frame> frames;
+    engine.CreateNode("watcher")->AddComponent<SoundWatcher>(&backend, &frames);
+    Open(3);
+    EXPECT_FALSE(backend->Audio().IsOpen()) << "the window does not wait for the sound";
+    EXPECT_EQ(backend->Run(), 3);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_FALSE(frames[0].open);
+    EXPECT_TRUE(frames[1].open) << "opened once the first frame was shown";
+    EXPECT_FLOAT_EQ(frames[1].delta, 1.0f / 60.0f) << "the time the device took is not game time";
+    EXPECT_EQ(frames[2].sounding, 1) << "the music asked for in the first frame plays";
+    EXPECT_TRUE(music->IsPlaying());
+}
+
+TEST_F(SdlBackendTest, ARunOfOneFrameNeverOpensTheSound) {
+    Open(1);
+    EXPECT_EQ(backend->Run(), 1);
+    EXPECT_FALSE(backend->Audio().IsOpen());
 }
 
 SDL_Event Escape() {

@@ -9,21 +9,9 @@
 
 #include "platform/engine/core/component.h"
 #include "platform/engine/device/live_picture.h"
+#include "platform/engine/video/video_decoder.h"
 
 namespace engine {
-
-/// What an opened video holds.
-struct VideoInfo {
-    int width = 0;
-    int height = 0;
-    /// Frames a second; the container's average rate, else 25.
-    double frameRate = 0.0;
-    /// Frames in one play-through: the container's count, else worked out from its length;
-    /// 0 when neither is known until the first loop has ended.
-    int64_t frameCount = 0;
-    /// Seconds of one play-through, as far as the container tells it; 0 when unknown.
-    double length = 0.0;
-};
 
 /// Plays a video into a picture the drawing part shows under a texture key: a RawImage
 /// whose `texture` is the player's `targetTexture` shows the frames as they change.
@@ -34,6 +22,9 @@ struct VideoInfo {
 /// MAX_SIZE on either side, a source without a video stream and one that cannot be read
 /// are refused by Prepare with a Warning; a frame that fails later stops the player with a
 /// Warning and leaves the last good frame.
+///
+/// The decoding itself is the video module's (video_module.h), opened when the first video
+/// is prepared; when it cannot be opened, Prepare refuses every source with a Warning.
 ///
 /// Decoding happens on the main thread in Update, as game time passes: the frame shown is
 /// the last one whose time has come, converted to RGBA only once it is to be shown. A
@@ -108,8 +99,6 @@ protected:
     uint8_t UpdateMask() const override { return WANTS_UPDATE; }
 
 private:
-    struct Decoder;
-
     void Close();
     void Fail(const std::string& why);
     void Advance(double deltaTime);
@@ -121,7 +110,7 @@ private:
     std::vector<uint8_t> sourceBytes_;
     bool sourceIsFile_ = false;
 
-    std::unique_ptr<Decoder> decoder_;
+    std::unique_ptr<VideoDecoder> decoder_;
     std::shared_ptr<LivePicture> picture_;
     std::string shownKey_;
     VideoInfo info_;
