@@ -2,9 +2,10 @@
 
 #include <dlfcn.h>
 
-#include <system_error>
 #include <utility>
 #include <vector>
+
+#include "platform/engine/device/folders.h"
 
 #ifndef MPS_VIDEO_MODULE_RELATIVE_DIR
 #error "the build names where the video module lies relative to the program (MPS_VIDEO_MODULE_RELATIVE_DIR)"
@@ -35,9 +36,8 @@ std::string LoaderError() {
 
 std::vector<std::filesystem::path> VideoModule::Candidates() {
     std::vector<std::filesystem::path> places;
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error && program.has_parent_path()) {
+    const std::filesystem::path program = ExecutablePath();
+    if (program.has_parent_path()) {
         places.push_back((program.parent_path() / MPS_VIDEO_MODULE_RELATIVE_DIR / VIDEO_MODULE_FILE).lexically_normal());
     }
     places.emplace_back(VIDEO_MODULE_FILE);
