@@ -22,10 +22,23 @@ SDL_Rect WindowRect(const Letterbox& box, const engine::Rect& screen) {
     return SDL_Rect{left, top, static_cast<int>(std::ceil(x + w)) - left, static_cast<int>(std::ceil(y + h)) - top};
 }
 
+/// No pixel of a 32-bit picture lets anything behind it show.
+bool Opaque(const SDL_Surface& surface) {
+    const uint32_t mask = surface.format->Amask;
+    if (mask == 0) return true;
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface.pixels) +
+                                                            static_cast<size_t>(y) * surface.pitch);
+        for (int x = 0; x < surface.w; ++x)
+            if ((row[x] & mask) != mask) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const engine::Resources& resources, engine::Log& log)
-    : renderer_(renderer), resources_(resources), log_(log), live_(renderer) {
+    : renderer_(renderer), resources_(resources), log_(log), live_(renderer), scaled_(renderer) {
     ttfStarted_ = TTF_Init() == 0;
     if (!ttfStarted_) WarnOnce(std::string("text is not drawn: ") + TTF_GetError());
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -34,9 +47,7 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const engine::Resourc
 DrawListRenderer::~DrawListRenderer() {
     for (auto& [key, label] : labels_) SDL_DestroyTexture(label.texture);
     for (auto& [key, loaded] : fonts_) TTF_CloseFont(loaded.font);
-    for (LoadedTexture& t : textures_) {
-        if (t.texture) SDL_DestroyTexture(t.texture);
-    }
+    for (LoadedTexture& t : textures_) Release(t);
     if (ttfStarted_) TTF_Quit();
 }
 
@@ -92,16 +103,51 @@ void DrawListRenderer::DrawPicture(const engine::DrawItem& item, const engine::D
         ++drawn_;
         return;
     }
-    SDL_Texture* texture = Texture(list, item.texture);
-    if (!texture) return;
-    SDL_SetTextureColorMod(texture, Byte(c.r), Byte(c.g), Byte(c.b));
-    SDL_SetTextureAlphaMod(texture, Byte(c.a));
     SDL_Rect src{static_cast<int>(std::lround(item.source.min.x)), static_cast<int>(std::lround(item.source.min.y)),
                  static_cast<int>(std::lround(item.source.Size().x)), static_cast<int>(std::lround(item.source.Size().y))};
-    int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+    const auto flip = static_cast<SDL_RendererFlip>((item.flipX ? SDL_FLIP_HORIZONTAL : 0) |
+                                                    (item.flipY ? SDL_FLIP_VERTICAL : 0));
+    SDL_Texture* texture = nullptr;
+    bool whole = true;
+    if (int32_t live = item.texture; live >= 0 && static_cast<size_t>(live) < list.textures.size()) {
+        const std::string& path = list.textures[static_cast<size_t>(live)];
+        if (std::shared_ptr<const engine::LivePicture> picture = resources_.FindLivePicture(path)) {
+            texture = live_.Texture(path, *picture, frame_);
+            if (!texture) {
+                WarnOnce("cannot draw the live picture '" + path + "': " + SDL_GetError());
+                return;
+            }
+        }
+    }
+    if (!texture) {
+        LoadedTexture* loaded = Picture(list, item.texture);
+        if (!loaded) return;
+        // The part drawn is cut to the picture, as SDL cuts it when it scales.
+        const SDL_Rect bounds{0, 0, loaded->pixels->w, loaded->pixels->h};
+        if (!SDL_IntersectRect(&src, &bounds, &src)) return;
+        if (item.rotation == 0.0f) {
+            texture = scaled_.Get(item.texture, loaded->pixels, src, static_cast<int>(dst.w), static_cast<int>(dst.h),
+                                  flip, frame_);
+            whole = texture == nullptr;
+        }
+        if (!texture) texture = WholeTexture(*loaded);
+        if (!texture) return;
+        // A picture that covers what is behind it needs no blending while its tint keeps it whole.
+        if (loaded->opaque)
+            SDL_SetTextureBlendMode(texture, c.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
+    SDL_SetTextureColorMod(texture, Byte(c.r), Byte(c.g), Byte(c.b));
+    SDL_SetTextureAlphaMod(texture, Byte(c.a));
+    if (!whole) {
+        // Made at this size and mirrored already: copied one pixel to one.
+        const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+        SDL_RenderCopy(renderer_, texture, nullptr, &at);
+        ++drawn_;
+        return;
+    }
     // The item turns counter-clockwise with y up; SDL turns clockwise with y down: the same
     // turn on the screen is the negated angle.
-    SDL_RenderCopyExF(renderer_, texture, &src, &dst, -item.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, -item.rotation, nullptr, flip);
     ++drawn_;
 }
 
@@ -155,6 +201,7 @@ void DrawListRenderer::DrawText(const engine::DrawItem& item, const engine::Draw
 
 void DrawListRenderer::ForgetUnused() {
     live_.ForgetUnused(frame_);
+    scaled_.ForgetUnused(frame_);
     for (auto it = labels_.begin(); it != labels_.end();) {
         if (it->second.lastFrame == frame_) {
             ++it;
@@ -174,23 +221,47 @@ void DrawListRenderer::ForgetUnused() {
     }
 }
 
-SDL_Texture* DrawListRenderer::Texture(const engine::DrawList& list, int32_t index) {
+DrawListRenderer::LoadedTexture* DrawListRenderer::Picture(const engine::DrawList& list, int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= list.textures.size()) return nullptr;
     if (textures_.size() <= static_cast<size_t>(index)) textures_.resize(index + 1);
     LoadedTexture& loaded = textures_[index];
     const std::string& path = list.textures[index];
-    if (std::shared_ptr<const engine::LivePicture> live = resources_.FindLivePicture(path)) {
-        SDL_Texture* texture = live_.Texture(path, *live, frame_);
-        if (!texture) WarnOnce("cannot draw the live picture '" + path + "': " + SDL_GetError());
-        return texture;
-    }
-    if (loaded.tried && loaded.path == path) return loaded.texture;
-    if (loaded.texture) SDL_DestroyTexture(loaded.texture);
-    loaded = LoadedTexture{path, nullptr, true};
+    if (loaded.tried && loaded.path == path) return loaded.pixels ? &loaded : nullptr;
+    Release(loaded);
+    scaled_.Forget(index);
+    loaded.path = path;
+    loaded.tried = true;
     std::optional<std::filesystem::path> file = resources_.Find(path, engine::ResourceKind::Texture);
-    if (file) loaded.texture = IMG_LoadTexture(renderer_, file->string().c_str());
-    if (!loaded.texture) WarnOnce("cannot draw the picture '" + path + "'" + (file ? std::string(": ") + IMG_GetError() : ""));
+    SDL_Surface* decoded = file ? IMG_Load(file->string().c_str()) : nullptr;
+    if (decoded && decoded->format->BytesPerPixel != 4) {
+        // Pictures without alpha decode to 24 bits; the copies are made at 32.
+        SDL_Surface* wide = SDL_ConvertSurfaceFormat(decoded, decoded->format->Amask ? SDL_PIXELFORMAT_RGBA32
+                                                                                   : SDL_PIXELFORMAT_RGB888, 0);
+        SDL_FreeSurface(decoded);
+        decoded = wide;
+    }
+    if (!decoded) {
+        WarnOnce("cannot draw the picture '" + path + "'" + (file ? std::string(": ") + IMG_GetError() : ""));
+        return nullptr;
+    }
+    loaded.pixels = decoded;
+    loaded.opaque = Opaque(*decoded);
+    SDL_SetSurfaceBlendMode(decoded, loaded.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return &loaded;
+}
+
+SDL_Texture* DrawListRenderer::WholeTexture(LoadedTexture& loaded) {
+    if (!loaded.texture && loaded.pixels) {
+        loaded.texture = SDL_CreateTextureFromSurface(renderer_, loaded.pixels);
+        if (!loaded.texture) WarnOnce("cannot draw the picture '" + loaded.path + "': " + SDL_GetError());
+    }
     return loaded.texture;
+}
+
+void DrawListRenderer::Release(LoadedTexture& loaded) {
+    if (loaded.texture) SDL_DestroyTexture(loaded.texture);
+    if (loaded.pixels) SDL_FreeSurface(loaded.pixels);
+    loaded = LoadedTexture{};
 }
 
 TTF_Font* DrawListRenderer::Font(const engine::DrawList& list, int32_t index, int pixelSize, bool bold) {

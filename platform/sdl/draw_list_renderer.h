@@ -14,6 +14,7 @@
 #include "platform/engine/drawing/draw_list.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/live_textures.h"
+#include "platform/sdl/scaled_textures.h"
 #include "platform/sdl/text_layout.h"
 
 namespace engine {
@@ -54,7 +55,11 @@ private:
 /// rectangles; labels with SDL_ttf. Everything is scaled into the letterbox (the whole
 /// target when the list's screen is its size); any bars are black. SDL batches consecutive copies of one texture itself.
 ///
-/// Textures are loaded once per draw-list index through the engine's resource roots;
+/// Upright pictures are drawn from copies scaled once to their size on the target
+/// (ScaledTextures), one pixel to one; turned ones from the whole picture. A picture with no
+/// see-through pixel is copied without blending unless its tint fades it.
+///
+/// Pictures are decoded once per draw-list index through the engine's resource roots;
 /// fonts (one per pixel size) and rendered labels are kept while they are used each frame
 /// and let go once a frame goes by without them. A picture or font that cannot be loaded is
 /// skipped with one Warning line in the development log for its path.
@@ -83,7 +88,12 @@ private:
     // font is closed only in a frame that drew none of its labels, which are freed then.
     using LabelKey = std::tuple<TTF_Font*, uint32_t, std::string>;
 
-    SDL_Texture* Texture(const engine::DrawList& list, int32_t index);
+    struct LoadedTexture;
+    /// The picture of a draw-list index, decoded on first use; null when it cannot be.
+    LoadedTexture* Picture(const engine::DrawList& list, int32_t index);
+    /// The whole picture as one texture, for turned items.
+    SDL_Texture* WholeTexture(LoadedTexture& loaded);
+    static void Release(LoadedTexture& loaded);
     TTF_Font* Font(const engine::DrawList& list, int32_t index, int pixelSize, bool bold);
     void DrawPicture(const engine::DrawItem& item, const engine::DrawList& list, const Letterbox& box);
     void DrawText(const engine::DrawItem& item, const engine::DrawList& list, const Letterbox& box);
@@ -100,7 +110,12 @@ private:
     bool ttfStarted_ = false;
     struct LoadedTexture {
         std::string path;
+        /// The decoded pixels, 32 bits each; null when the picture cannot be read.
+        SDL_Surface* pixels = nullptr;
+        /// Made from the pixels when an item needs the whole picture.
         SDL_Texture* texture = nullptr;
+        /// Every pixel is fully covering.
+        bool opaque = false;
         bool tried = false;
     };
     // By draw-list index; the path is kept to notice a list from another builder.
@@ -116,6 +131,7 @@ private:
     std::map<LabelKey, Label, TextKeyLess> labels_;
     // Live pictures (video frames), by texture key; looked for before a file.
     LiveTextures live_;
+    ScaledTextures scaled_;
     std::vector<PlacedText> placed_;
     std::string measured_;
     std::vector<std::string> warned_;
