@@ -61,17 +61,23 @@ void DrawListRenderer::Draw(const engine::DrawList& list, const Letterbox& box) 
     for (const engine::DrawPass& pass : list.passes) {
         SDL_Rect clip = WindowRect(box, pass.pixelRect);
         SDL_RenderSetClipRect(renderer_, &clip);
+        Plan(list, pass, box);
         if (pass.clear) {
+            // Only where no opaque picture of the pass will cover it.
             const engine::Color& c = pass.clearColor;
             SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-            SDL_RenderFillRect(renderer_, &clip);
+            if (Uncovered(clip, 0, clip)) {
+                for (const SDL_Rect& piece : pieces_) SDL_RenderFillRect(renderer_, &piece);
+            } else {
+                SDL_RenderFillRect(renderer_, &clip);
+            }
         }
         for (uint32_t i = 0; i < pass.itemCount; ++i) {
             const engine::DrawItem& item = list.items[pass.firstItem + i];
             if (item.kind == engine::DrawKind::Text) {
                 DrawText(item, list, box);
             } else {
-                DrawPicture(item, list, box);
+                DrawPicture(item, i, list, box, clip);
             }
         }
     }
@@ -79,27 +85,93 @@ void DrawListRenderer::Draw(const engine::DrawList& list, const Letterbox& box) 
     ForgetUnused();
 }
 
-void DrawListRenderer::DrawPicture(const engine::DrawItem& item, const engine::DrawList& list, const Letterbox& box) {
+SDL_Rect DrawListRenderer::UprightRect(const engine::DrawItem& item, const Letterbox& box) {
+    // Upright pictures start and end on whole pixels, each edge rounded on its own, so two
+    // that share an edge share its pixel: a rounded width would leave a gap between tiles.
+    // Each edge comes from `center -+ size / 2`, which the draw list makes the shared edge
+    // exactly; a left edge plus a width would round apart from the neighbour's.
+    const float left = std::round(box.x + (item.center.x - item.size.x * 0.5f) * box.scale);
+    const float right = std::round(box.x + (item.center.x + item.size.x * 0.5f) * box.scale);
+    const float top = std::round(box.y + (box.screen.y - (item.center.y + item.size.y * 0.5f)) * box.scale);
+    const float bottom = std::round(box.y + (box.screen.y - (item.center.y - item.size.y * 0.5f)) * box.scale);
+    return SDL_Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                    static_cast<int>(bottom - top)};
+}
+
+void DrawListRenderer::Plan(const engine::DrawList& list, const engine::DrawPass& pass, const Letterbox& box) {
+    plans_.resize(pass.itemCount);
+    for (uint32_t i = 0; i < pass.itemCount; ++i) {
+        const engine::DrawItem& item = list.items[pass.firstItem + i];
+        ItemPlan& plan = plans_[i];
+        plan = ItemPlan{};
+        if (item.kind == engine::DrawKind::Text || item.color.a < 1.0f) continue;
+        if (item.texture < 0) {
+            // Rectangles are filled upright whatever their turn.
+            plan.rect = WindowRect(box, engine::Rect::FromCenter(item.center, item.size));
+            plan.cover = true;
+            continue;
+        }
+        if (item.rotation != 0.0f || static_cast<size_t>(item.texture) >= list.textures.size() ||
+            resources_.FindLivePicture(list.textures[static_cast<size_t>(item.texture)]))
+            continue;
+        const LoadedTexture* loaded = Picture(list, item.texture);
+        if (!loaded || !loaded->opaque) continue;
+        plan.rect = UprightRect(item, box);
+        plan.cover = plan.rect.w > 0 && plan.rect.h > 0;
+    }
+}
+
+bool DrawListRenderer::Uncovered(const SDL_Rect& rect, uint32_t from, const SDL_Rect& clip) {
+    pieces_.clear();
+    SDL_Rect start;
+    if (!SDL_IntersectRect(&rect, &clip, &start)) return true;
+    pieces_.push_back(start);
+    for (uint32_t j = from; j < plans_.size() && !pieces_.empty(); ++j) {
+        if (!plans_[j].cover) continue;
+        const SDL_Rect& c = plans_[j].rect;
+        // Each piece loses what the cover hides: what is left of it above, below, and to
+        // either side of the cover.
+        split_.clear();
+        for (const SDL_Rect& p : pieces_) {
+            SDL_Rect hidden;
+            if (!SDL_IntersectRect(&p, &c, &hidden)) {
+                split_.push_back(p);
+                continue;
+            }
+            const int pBottom = p.y + p.h, hBottom = hidden.y + hidden.h;
+            const int pRight = p.x + p.w, hRight = hidden.x + hidden.w;
+            if (hidden.y > p.y) split_.push_back({p.x, p.y, p.w, hidden.y - p.y});
+            if (hBottom < pBottom) split_.push_back({p.x, hBottom, p.w, pBottom - hBottom});
+            if (hidden.x > p.x) split_.push_back({p.x, hidden.y, hidden.x - p.x, hidden.h});
+            if (hRight < pRight) split_.push_back({hRight, hidden.y, pRight - hRight, hidden.h});
+        }
+        pieces_.swap(split_);
+        // Past a few pieces the cuts cost more than the pixels they save.
+        if (pieces_.size() > MAX_PIECES) return false;
+    }
+    return true;
+}
+
+void DrawListRenderer::DrawPicture(const engine::DrawItem& item, uint32_t index, const engine::DrawList& list,
+                                   const Letterbox& box, const SDL_Rect& clip) {
     const engine::Color& c = item.color;
-    SDL_Rect screen = WindowRect(box, engine::Rect::FromCenter(item.center, item.size));
     SDL_FRect dst{box.x + (item.center.x - item.size.x * 0.5f) * box.scale,
                   box.y + (box.screen.y - item.center.y - item.size.y * 0.5f) * box.scale, item.size.x * box.scale,
                   item.size.y * box.scale};
-    if (item.rotation == 0.0f) {
-        // Upright pictures start and end on whole pixels, each edge rounded on its own, so two
-        // that share an edge share its pixel: a rounded width would leave a gap between tiles.
-        // Each edge comes from `center -+ size / 2`, which the draw list makes the shared edge
-        // exactly; a left edge plus a width would round apart from the neighbour's.
-        const float left = std::round(box.x + (item.center.x - item.size.x * 0.5f) * box.scale);
-        const float right = std::round(box.x + (item.center.x + item.size.x * 0.5f) * box.scale);
-        const float top = std::round(box.y + (box.screen.y - (item.center.y + item.size.y * 0.5f)) * box.scale);
-        const float bottom = std::round(box.y + (box.screen.y - (item.center.y - item.size.y * 0.5f)) * box.scale);
-        dst = SDL_FRect{left, top, right - left, bottom - top};
-    }
+    const SDL_Rect at = UprightRect(item, box);
+    if (item.rotation == 0.0f)
+        dst = SDL_FRect{static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.w), static_cast<float>(at.h)};
     if (item.texture < 0) {
         // A plain rectangle; SDL fills only upright ones, which is what the interface uses.
+        const SDL_Rect screen = WindowRect(box, engine::Rect::FromCenter(item.center, item.size));
         SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-        SDL_RenderFillRect(renderer_, &screen);
+        if (!Uncovered(screen, index + 1, clip)) {
+            SDL_RenderFillRect(renderer_, &screen);
+        } else if (pieces_.empty()) {
+            return;
+        } else {
+            for (const SDL_Rect& piece : pieces_) SDL_RenderFillRect(renderer_, &piece);
+        }
         ++drawn_;
         return;
     }
@@ -138,9 +210,20 @@ void DrawListRenderer::DrawPicture(const engine::DrawItem& item, const engine::D
     }
     SDL_SetTextureColorMod(texture, Byte(c.r), Byte(c.g), Byte(c.b));
     SDL_SetTextureAlphaMod(texture, Byte(c.a));
-    if (!whole) {
-        // Made at this size and mirrored already: copied one pixel to one.
-        const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+    if (item.rotation == 0.0f && Uncovered(at, index + 1, clip)) {
+        // Hidden behind opaque pictures drawn later: nothing to draw.
+        if (pieces_.empty()) return;
+        if (!whole) {
+            // Made at this size and mirrored already: copied one pixel to one, only where
+            // nothing opaque will cover it.
+            for (const SDL_Rect& piece : pieces_) {
+                const SDL_Rect part{piece.x - at.x, piece.y - at.y, piece.w, piece.h};
+                SDL_RenderCopy(renderer_, texture, &part, &piece);
+            }
+            ++drawn_;
+            return;
+        }
+    } else if (!whole) {
         SDL_RenderCopy(renderer_, texture, nullptr, &at);
         ++drawn_;
         return;

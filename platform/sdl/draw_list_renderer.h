@@ -57,7 +57,10 @@ private:
 ///
 /// Upright pictures are drawn from copies scaled once to their size on the target
 /// (ScaledTextures), one pixel to one; turned ones from the whole picture. A picture with no
-/// see-through pixel is copied without blending unless its tint fades it.
+/// see-through pixel is copied without blending unless its tint fades it, and what such a
+/// picture hides (the view outside behind a wall, the pass's clear colour) is not drawn at
+/// all: each upright item is cut to the pieces that nothing opaque drawn after it in its
+/// pass covers.
 ///
 /// Pictures are decoded once per draw-list index through the engine's resource roots;
 /// fonts (one per pixel size) and rendered labels are kept while they are used each frame
@@ -95,7 +98,16 @@ private:
     SDL_Texture* WholeTexture(LoadedTexture& loaded);
     static void Release(LoadedTexture& loaded);
     TTF_Font* Font(const engine::DrawList& list, int32_t index, int pixelSize, bool bold);
-    void DrawPicture(const engine::DrawItem& item, const engine::DrawList& list, const Letterbox& box);
+    /// What a pass's items cover: the rectangle of each one that hides what is behind it
+    /// wholly (upright, fully opaque, not faded).
+    void Plan(const engine::DrawList& list, const engine::DrawPass& pass, const Letterbox& box);
+    /// Cuts `rect` (within `clip`) into the pieces that the pass's covers from item `from`
+    /// on leave showing, in pieces_; false when that takes too many pieces to be worth it.
+    bool Uncovered(const SDL_Rect& rect, uint32_t from, const SDL_Rect& clip);
+    /// The target pixels of an upright item.
+    static SDL_Rect UprightRect(const engine::DrawItem& item, const Letterbox& box);
+    void DrawPicture(const engine::DrawItem& item, uint32_t index, const engine::DrawList& list, const Letterbox& box,
+                     const SDL_Rect& clip);
     void DrawText(const engine::DrawItem& item, const engine::DrawList& list, const Letterbox& box);
     /// Frees the labels and closes the fonts (each holds its file open) that the frame did
     /// not use, so that resizing the window through many sizes keeps only the current ones.
@@ -132,6 +144,16 @@ private:
     // Live pictures (video frames), by texture key; looked for before a file.
     LiveTextures live_;
     ScaledTextures scaled_;
+    struct ItemPlan {
+        SDL_Rect rect{0, 0, 0, 0};
+        bool cover = false;
+    };
+    static constexpr size_t MAX_PIECES = 16;
+    // The current pass's items, and the pieces of one rectangle left showing; kept between
+    // frames, so that a frame like the last allocates nothing.
+    std::vector<ItemPlan> plans_;
+    std::vector<SDL_Rect> pieces_;
+    std::vector<SDL_Rect> split_;
     std::vector<PlacedText> placed_;
     std::string measured_;
     std::vector<std::string> warned_;

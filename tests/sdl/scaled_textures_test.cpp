@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -181,6 +184,80 @@ TEST_F(ScaledDrawTest, APictureWithoutSeeThroughPixelsStillFadesWithItsTint) {
     EXPECT_NEAR(b, 127, 2) << "half the blue behind it";
     SDL_GetRGBA(PixelAt(target, 125, 70), target->format, &r, &g, &b, &a);
     EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{0, 0, 255})) << "the clear column shows the blue";
+}
+
+TEST_F(ScaledDrawTest, WhatAnOpaquePictureHidesIsNotDrawnAndTheFrameLooksTheSame) {
+    struct Placed {
+        int texture;
+        int left, top, width, height;
+        float alpha;
+        float rotation;
+    };
+    // The pattern (partly see-through) under red squares: one hides a pattern wholly, one
+    // half, a faded one and a turned one hide nothing.
+    const Placed items[] = {
+        {0, 10, 10, 26, 14, 1, 0},  // wholly under the first square
+        {0, 60, 10, 52, 28, 1, 0},  // its left half under the second
+        {0, 10, 50, 26, 14, 1, 0},  // under the faded square
+        {0, 120, 50, 26, 14, 1, 0}, // under the turned square
+        {1, 5, 5, 40, 25, 1, 0},
+        {1, 50, 5, 36, 40, 1, 0},
+        {1, 5, 45, 40, 25, 0.5f, 0},
+        {1, 120, 50, 26, 14, 1, 45},
+    };
+    for (const Placed& p : items) {
+        DrawItem item = Picture(p.texture, p.texture == 0 ? Rect{{0, 0}, {13, 7}} : Rect{{0, 0}, {4, 4}}, p.left, p.top,
+                                p.width, p.height);
+        item.color.a = p.alpha;
+        item.rotation = p.rotation;
+        Add(item);
+    }
+    DrawListRenderer drawer(renderer, resources, log);
+    Draw(drawer);
+    EXPECT_EQ(drawer.DrawnCount(), 7u) << "the first pattern is not drawn";
+
+    // Every item drawn whole, back to front, by SDL itself.
+    SDL_Texture* pictures[] = {IMG_LoadTexture(referenceRenderer, (root / "Test/Pattern.png").string().c_str()),
+                               IMG_LoadTexture(referenceRenderer, (root / "Test/Red.png").string().c_str())};
+    ASSERT_TRUE(pictures[0] && pictures[1]);
+    SDL_SetRenderDrawColor(referenceRenderer, 0, 0, 255, 255);
+    SDL_RenderClear(referenceRenderer);
+    for (const Placed& p : items) {
+        SDL_SetTextureAlphaMod(pictures[p.texture], static_cast<uint8_t>(std::lround(p.alpha * 255)));
+        const SDL_FRect dst{static_cast<float>(p.left), static_cast<float>(p.top), static_cast<float>(p.width),
+                            static_cast<float>(p.height)};
+        SDL_RenderCopyExF(referenceRenderer, pictures[p.texture], nullptr, &dst, -p.rotation, nullptr, SDL_FLIP_NONE);
+    }
+    SDL_RenderPresent(referenceRenderer);
+    for (SDL_Texture* t : pictures) SDL_DestroyTexture(t);
+
+    int worst = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            uint8_t r1, g1, b1, a1, r2, g2, b2, a2;
+            SDL_GetRGBA(PixelAt(target, x, y), target->format, &r1, &g1, &b1, &a1);
+            SDL_GetRGBA(PixelAt(reference, x, y), reference->format, &r2, &g2, &b2, &a2);
+            worst = std::max({worst, std::abs(r1 - r2), std::abs(g1 - g2), std::abs(b1 - b2)});
+        }
+    EXPECT_LE(worst, 2);
+}
+
+TEST_F(ScaledDrawTest, ThePassesClearColourShowsOnlyWhereNothingOpaqueCoversIt) {
+    // Two opaque pictures that cover the whole image between them, and one that does not.
+    Add(Picture(1, {{0, 0}, {4, 4}}, 0, 0, W, 40));
+    Add(Picture(1, {{0, 0}, {4, 4}}, 0, 40, W, H - 40));
+    DrawListRenderer drawer(renderer, resources, log);
+    Draw(drawer);
+    uint8_t r, g, b, a;
+    for (int y : {0, 39, 40, H - 1}) {
+        SDL_GetRGBA(PixelAt(target, W / 2, y), target->format, &r, &g, &b, &a);
+        EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{255, 0, 0})) << y;
+    }
+    list.items.pop_back();
+    --list.passes.back().itemCount;
+    Draw(drawer);
+    SDL_GetRGBA(PixelAt(target, W / 2, 60), target->format, &r, &g, &b, &a);
+    EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{0, 0, 255})) << "cleared where nothing covers";
 }
 
 class ScaledTexturesTest : public testing::Test {
