@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/engine/core/log.h"
 #include "platform/engine/device/resources.h"
@@ -22,17 +23,75 @@ SDL_Rect WindowRect(const Letterbox& box, const engine::Rect& screen) {
     return SDL_Rect{left, top, static_cast<int>(std::ceil(x + w)) - left, static_cast<int>(std::ceil(y + h)) - top};
 }
 
-/// No pixel of a 32-bit picture lets anything behind it show.
-bool Opaque(const SDL_Surface& surface) {
+/// The largest rectangle of a 32-bit picture in which no pixel lets anything behind it
+/// show: the whole picture when none does. One pass over the rows, each column's run of
+/// opaque pixels ending at the row kept as a histogram whose largest rectangle is found
+/// with a stack.
+SDL_Rect OpaqueCore(const SDL_Surface& surface) {
     const uint32_t mask = surface.format->Amask;
-    if (mask == 0) return true;
+    if (mask == 0) return SDL_Rect{0, 0, surface.w, surface.h};
+    std::vector<int> run(static_cast<size_t>(surface.w) + 1, 0);
+    std::vector<int> stack;
+    SDL_Rect best{0, 0, 0, 0};
     for (int y = 0; y < surface.h; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface.pixels) +
                                                             static_cast<size_t>(y) * surface.pitch);
-        for (int x = 0; x < surface.w; ++x)
-            if ((row[x] & mask) != mask) return false;
+        for (int x = 0; x < surface.w; ++x) run[static_cast<size_t>(x)] = (row[x] & mask) == mask ? run[static_cast<size_t>(x)] + 1 : 0;
+        stack.clear();
+        for (int x = 0; x <= surface.w; ++x) {
+            const int height = run[static_cast<size_t>(x)];  // the extra column is 0 and empties the stack
+            while (!stack.empty() && run[static_cast<size_t>(stack.back())] >= height) {
+                const int h = run[static_cast<size_t>(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                if (static_cast<int64_t>(h) * (x - left) > static_cast<int64_t>(best.w) * best.h)
+                    best = SDL_Rect{left, y - h + 1, x - left, h};
+            }
+            stack.push_back(x);
+        }
     }
-    return true;
+    return best;
+}
+
+/// The target pixels an upright item of `drawn` pixels surely paints from the picture's
+/// part `core`, when it shows the picture's part `source` scaled to `drawn` and mirrored by
+/// `flip`: each target pixel is sampled from inside its own share of the source, so one whose
+/// whole share lies in the core is painted from it. Empty when none is.
+SDL_Rect CoveredBy(const SDL_Rect& core, const SDL_Rect& source, const SDL_Rect& drawn, int flip) {
+    SDL_Rect inside;
+    if (source.w <= 0 || source.h <= 0 || !SDL_IntersectRect(&core, &source, &inside)) return SDL_Rect{0, 0, 0, 0};
+    // In the source part's own pixels, mirrored as drawn.
+    int x0 = inside.x - source.x, x1 = x0 + inside.w;
+    int y0 = inside.y - source.y, y1 = y0 + inside.h;
+    if (flip & SDL_FLIP_HORIZONTAL) {
+        const int m0 = source.w - x1, m1 = source.w - x0;
+        x0 = m0;
+        x1 = m1;
+    }
+    if (flip & SDL_FLIP_VERTICAL) {
+        const int m0 = source.h - y1, m1 = source.h - y0;
+        y0 = m0;
+        y1 = m1;
+    }
+    // Target pixel i takes its share [i, i + 1) * source / drawn; a whole part needs no margin.
+    const bool whole = x0 == 0 && y0 == 0 && x1 == source.w && y1 == source.h;
+    const int64_t dw = drawn.w, dh = drawn.h, sw = source.w, sh = source.h;
+    int left = static_cast<int>((x0 * dw + sw - 1) / sw), right = static_cast<int>(x1 * dw / sw);
+    int top = static_cast<int>((y0 * dh + sh - 1) / sh), bottom = static_cast<int>(y1 * dh / sh);
+    if (!whole) {
+        // A pixel of margin, for the rounding of the scalers' fixed-point steps.
+        ++left;
+        ++top;
+        --right;
+        --bottom;
+    }
+    if (right <= left || bottom <= top) return SDL_Rect{0, 0, 0, 0};
+    return SDL_Rect{drawn.x + left, drawn.y + top, right - left, bottom - top};
+}
+
+SDL_Rect SourceRect(const engine::DrawItem& item) {
+    return SDL_Rect{static_cast<int>(std::lround(item.source.min.x)), static_cast<int>(std::lround(item.source.min.y)),
+                    static_cast<int>(std::lround(item.source.Size().x)), static_cast<int>(std::lround(item.source.Size().y))};
 }
 
 }  // namespace
@@ -115,8 +174,12 @@ void DrawListRenderer::Plan(const engine::DrawList& list, const engine::DrawPass
             resources_.FindLivePicture(list.textures[static_cast<size_t>(item.texture)]))
             continue;
         const LoadedTexture* loaded = Picture(list, item.texture);
-        if (!loaded || !loaded->opaque) continue;
-        plan.rect = UprightRect(item, box);
+        if (!loaded || loaded->core.w <= 0) continue;
+        SDL_Rect source = SourceRect(item);
+        const SDL_Rect bounds{0, 0, loaded->pixels->w, loaded->pixels->h};
+        if (!SDL_IntersectRect(&source, &bounds, &source)) continue;
+        const int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+        plan.rect = CoveredBy(loaded->core, source, UprightRect(item, box), flip);
         plan.cover = plan.rect.w > 0 && plan.rect.h > 0;
     }
 }
@@ -175,8 +238,7 @@ void DrawListRenderer::DrawPicture(const engine::DrawItem& item, uint32_t index,
         ++drawn_;
         return;
     }
-    SDL_Rect src{static_cast<int>(std::lround(item.source.min.x)), static_cast<int>(std::lround(item.source.min.y)),
-                 static_cast<int>(std::lround(item.source.Size().x)), static_cast<int>(std::lround(item.source.Size().y))};
+    SDL_Rect src = SourceRect(item);
     const auto flip = static_cast<SDL_RendererFlip>((item.flipX ? SDL_FLIP_HORIZONTAL : 0) |
                                                     (item.flipY ? SDL_FLIP_VERTICAL : 0));
     SDL_Texture* texture = nullptr;
@@ -328,7 +390,8 @@ DrawListRenderer::LoadedTexture* DrawListRenderer::Picture(const engine::DrawLis
         return nullptr;
     }
     loaded.pixels = decoded;
-    loaded.opaque = Opaque(*decoded);
+    loaded.core = OpaqueCore(*decoded);
+    loaded.opaque = loaded.core.w == decoded->w && loaded.core.h == decoded->h;
     SDL_SetSurfaceBlendMode(decoded, loaded.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     return &loaded;
 }

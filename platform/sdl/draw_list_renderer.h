@@ -57,10 +57,10 @@ private:
 ///
 /// Upright pictures are drawn from copies scaled once to their size on the target
 /// (ScaledTextures), one pixel to one; turned ones from the whole picture. A picture with no
-/// see-through pixel is copied without blending unless its tint fades it, and what such a
-/// picture hides (the view outside behind a wall, the pass's clear colour) is not drawn at
-/// all: each upright item is cut to the pieces that nothing opaque drawn after it in its
-/// pass covers.
+/// see-through pixel is copied without blending unless its tint fades it, and what such
+/// pictures hide (the view outside behind a wall, the wall behind a cupboard, the pass's
+/// clear colour) is not drawn at all: each upright item is cut to the pieces that no later
+/// item of its pass covers with the largest opaque rectangle of its picture.
 ///
 /// Pictures are decoded once per draw-list index through the engine's resource roots;
 /// fonts (one per pixel size) and rendered labels are kept while they are used each frame
@@ -98,8 +98,8 @@ private:
     SDL_Texture* WholeTexture(LoadedTexture& loaded);
     static void Release(LoadedTexture& loaded);
     TTF_Font* Font(const engine::DrawList& list, int32_t index, int pixelSize, bool bold);
-    /// What a pass's items cover: the rectangle of each one that hides what is behind it
-    /// wholly (upright, fully opaque, not faded).
+    /// What a pass's items cover: the rectangle of each upright, unfaded item that hides
+    /// what is behind it wholly (where its picture's opaque core is drawn).
     void Plan(const engine::DrawList& list, const engine::DrawPass& pass, const Letterbox& box);
     /// Cuts `rect` (within `clip`) into the pieces that the pass's covers from item `from`
     /// on leave showing, in pieces_; false when that takes too many pieces to be worth it.
@@ -126,6 +126,8 @@ private:
         SDL_Surface* pixels = nullptr;
         /// Made from the pixels when an item needs the whole picture.
         SDL_Texture* texture = nullptr;
+        /// The largest rectangle of the picture without a see-through pixel.
+        SDL_Rect core{0, 0, 0, 0};
         /// Every pixel is fully covering.
         bool opaque = false;
         bool tried = false;

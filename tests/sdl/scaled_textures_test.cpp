@@ -192,29 +192,36 @@ TEST_F(ScaledDrawTest, WhatAnOpaquePictureHidesIsNotDrawnAndTheFrameLooksTheSame
         int left, top, width, height;
         float alpha;
         float rotation;
+        bool flipX;
     };
     // The pattern (partly see-through) under red squares: one hides a pattern wholly, one
-    // half, a faded one and a turned one hide nothing.
+    // half, a faded one and a turned one hide nothing. Then small squares under a mirrored
+    // pattern, 11 pixels to one: its opaque columns (now on the right, x 43 to 153) hide one,
+    // its clear ones (x 10 to 32) let the other show.
     const Placed items[] = {
-        {0, 10, 10, 26, 14, 1, 0},  // wholly under the first square
-        {0, 60, 10, 52, 28, 1, 0},  // its left half under the second
-        {0, 10, 50, 26, 14, 1, 0},  // under the faded square
-        {0, 120, 50, 26, 14, 1, 0}, // under the turned square
-        {1, 5, 5, 40, 25, 1, 0},
-        {1, 50, 5, 36, 40, 1, 0},
-        {1, 5, 45, 40, 25, 0.5f, 0},
-        {1, 120, 50, 26, 14, 1, 45},
+        {0, 10, 10, 26, 14, 1, 0, false},   // wholly under the first square
+        {0, 60, 10, 52, 28, 1, 0, false},   // its left half under the second
+        {0, 10, 50, 26, 14, 1, 0, false},   // under the faded square
+        {0, 120, 50, 26, 14, 1, 0, false},  // under the turned square
+        {1, 5, 5, 40, 25, 1, 0, false},
+        {1, 50, 5, 36, 40, 1, 0, false},
+        {1, 5, 45, 40, 25, 0.5f, 0, false},
+        {1, 120, 50, 26, 14, 1, 45, false},
+        {1, 60, 75, 10, 8, 1, 0, false},    // under the opaque part
+        {1, 15, 75, 6, 8, 1, 0, false},     // under the clear part
+        {0, 10, 72, 143, 14, 1, 0, true},
     };
     for (const Placed& p : items) {
         DrawItem item = Picture(p.texture, p.texture == 0 ? Rect{{0, 0}, {13, 7}} : Rect{{0, 0}, {4, 4}}, p.left, p.top,
                                 p.width, p.height);
         item.color.a = p.alpha;
         item.rotation = p.rotation;
+        item.flipX = p.flipX;
         Add(item);
     }
     DrawListRenderer drawer(renderer, resources, log);
     Draw(drawer);
-    EXPECT_EQ(drawer.DrawnCount(), 7u) << "the first pattern is not drawn";
+    EXPECT_EQ(drawer.DrawnCount(), 9u) << "the first pattern and the square under the opaque columns are not drawn";
 
     // Every item drawn whole, back to front, by SDL itself.
     SDL_Texture* pictures[] = {IMG_LoadTexture(referenceRenderer, (root / "Test/Pattern.png").string().c_str()),
@@ -226,7 +233,8 @@ TEST_F(ScaledDrawTest, WhatAnOpaquePictureHidesIsNotDrawnAndTheFrameLooksTheSame
         SDL_SetTextureAlphaMod(pictures[p.texture], static_cast<uint8_t>(std::lround(p.alpha * 255)));
         const SDL_FRect dst{static_cast<float>(p.left), static_cast<float>(p.top), static_cast<float>(p.width),
                             static_cast<float>(p.height)};
-        SDL_RenderCopyExF(referenceRenderer, pictures[p.texture], nullptr, &dst, -p.rotation, nullptr, SDL_FLIP_NONE);
+        SDL_RenderCopyExF(referenceRenderer, pictures[p.texture], nullptr, &dst, -p.rotation, nullptr,
+                          p.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     }
     SDL_RenderPresent(referenceRenderer);
     for (SDL_Texture* t : pictures) SDL_DestroyTexture(t);
