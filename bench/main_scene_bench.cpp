@@ -14,60 +14,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <string>
-
-#include "app/app.h"
-#include "framework/entities/i_object.h"
-#include "framework/systems/interactive_system.h"
-#include "game_flow/scene_manager.h"
-#include "platform/engine/content_check.h"
-#include "platform/engine/core/camera.h"
-#include "platform/engine/core/node.h"
-#include "platform/engine/core/scene.h"
-#include "platform/engine/data/screen_loader.h"
-#include "platform/engine/device/resources.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/physics/box_collider.h"
-#include "platform/headless/headless_backend.h"
-#include "world/palette/i_e_palette.h"
+#include "bench/play_screen.h"
 
 namespace {
 
-class BenchPlayScreen {
-public:
-    engine::Engine engine;
-    headless::HeadlessBackend backend{engine, 1.0f / 60.0f};
-    Core::SceneManager* manager = nullptr;
-    Core::Enitites::IEPalette* palette = nullptr;
-
-    bool Load() {
-        engine.SetScreenSize({1920, 1080});
-        app::RegisterComponents();
-        engine::AddDocumentRoots(engine.GetResources(), MPS_CONTENT_DIR);
-        engine.GetResources().AddRoot(MPS_BUILD_CONTENT_DIR);
-        engine.Screens().SetBuildList({"Scenes/MainScene"});
-        if (!engine.Screens().LoadScreen(0)) return false;
-        engine::Node* node = engine.ActiveScene().FindRoot("Scene Manager");
-        manager = node ? node->GetComponent<Core::SceneManager>() : nullptr;
-        if (!manager) return false;
-        backend.RunSeconds(1.0f);
-        palette = manager->palette.Get();
-        return palette && palette->List().size() == 9;
-    }
-    Core::Systems::InteractiveSystem* Room(const char* name) {
-        engine::Node* node = engine.ActiveScene().FindRoot(name);
-        return node ? node->GetComponent<Core::Systems::InteractiveSystem>() : nullptr;
-    }
-    Core::Systems::InteractiveSystem* Current() const { return manager->currentISystem.Get(); }
-    engine::Vector2 Screen(engine::Vector2 world) const {
-        return Current()->Camera()->WorldToScreenPoint({world.x, world.y, 0.0f}).XY();
-    }
-    void LogicFrame() {
-        const float step = backend.Step();
-        engine.SetRealtime(engine.Time().time + step);
-        engine.Step(step);
-    }
-};
+using BenchPlayScreen = bench::PlayScreen;
 
 void DragCharacter(benchmark::State& state) {
     BenchPlayScreen bench;
@@ -75,26 +26,14 @@ void DragCharacter(benchmark::State& state) {
         state.SkipWithError("the play screen did not load with its nine monsters");
         return;
     }
-    bench.palette->TogglePalette(false);
-    bench.backend.RunSeconds(0.5f);
-    Core::Enitites::IObject* monster = bench.palette->List()[4].Get();
-    engine::Rect box = monster->TouchCollider()->Bounds();
-    engine::Vector2 finger = bench.Screen({(box.min.x + box.max.x) * 0.5f, box.min.y + 1.0f});
-    bench.backend.PointerDown(0, finger);
-    bench.backend.RunFrame();
-    for (int i = 0; i < 30; ++i) {
-        finger.y += 15.0f;
-        bench.backend.PointerMove(0, finger);
-        bench.backend.RunFrame();
-    }
-    if (!monster->IsSelected()) {
+    engine::Vector2 finger;
+    if (!bench.PullMonster(finger)) {
         state.SkipWithError("the finger did not pull a monster out of the palette");
         return;
     }
     float direction = 1.0f;
     for (auto _ : state) {
-        finger.x += direction * 12.0f;
-        if (finger.x > 1900 || finger.x < 20) direction = -direction;
+        BenchPlayScreen::Sweep(finger, direction);
         bench.backend.PointerMove(0, finger);
         bench.LogicFrame();
     }
