@@ -93,6 +93,8 @@ int RunHeadless(engine::Engine& engine, const Options& options, const std::strin
     Core::GameManager::SetQuit([&quit] { quit = true; });
     for (int i = 0; i < options.frames && !quit; ++i) backend.RunFrame();
     Core::GameManager::SetQuit({});
+    // The end of the run is the player quitting: the play screen's world is kept.
+    if (Core::SceneManager* play = Core::SceneManager::Instance()) play->KeepWorld();
     native_plugin::DropPendingDialogs();  // no window to show them over
     if (!options.dumpState.empty() && !WriteText(options.dumpState, DumpState(engine).dump(1) + "\n")) return 1;
     if (!options.screenshot.empty()) {

@@ -112,6 +112,9 @@ KeptWorldData KeptWorld::Capture(const Rooms& rooms, IEPalette* palette, Interac
                 else
                     kept.holder = KeptHolder{holderPath, holder->TypeName()};
             }
+            // Still on its way down onto a floor: it is let go again where it is now, and
+            // lands where this fall would have put it.
+            if (!kept.holder && object.MoveCoroutine().IsRunning()) kept.drop = true;
         }
         if (auto* carrier = dynamic_cast<ZirevuVuririz::IOLiquidCarrier*>(&object))
             if (engine::SpriteRenderer* filler = carrier->Filler()) kept.liquid = filler->color;
@@ -126,6 +129,9 @@ KeptWorldData KeptWorld::Capture(const Rooms& rooms, IEPalette* palette, Interac
             engine::Node* node = entity->GetNode();
             // The palette and its copies are kept apart below, whichever room it serves.
             if (paletteNode && (node == paletteNode || node->IsChildOf(paletteNode))) continue;
+            // Never initialized (its room has not been current in this run): as authored.
+            if (const InteractiveSystem* in = entity->GetISystem(); !in || !in->IsInitialized(entity->GetInstanceID()))
+                continue;
             if (auto* tap = dynamic_cast<Core::IOSimpleTap*>(entity)) {
                 if (std::string path = PathOf(*tap); !path.empty())
                     data.switches.push_back({std::move(path), roomName, std::nullopt, tap->currentState});
