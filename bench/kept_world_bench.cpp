@@ -8,6 +8,7 @@
 // - Encode: that record as the file's text.
 // - Save: capture, text, and the atomic replace of "world.json" (written, flushed to the
 //   disk, renamed over the old file, folder flushed), as the pause and quit paths do.
+// - ReplaceOnly: the atomic replace alone with the same text, the disk's share of Save.
 // The "bytes" counter is the size of the file. Results are medians of repetitions.
 
 #include <benchmark/benchmark.h>
@@ -27,6 +28,7 @@
 #include "platform/engine/core/node.h"
 #include "platform/engine/core/scene.h"
 #include "platform/engine/data/screen_loader.h"
+#include "platform/engine/device/atomic_file.h"
 #include "platform/engine/device/preferences.h"
 #include "platform/engine/device/resources.h"
 #include "platform/engine/engine.h"
@@ -144,6 +146,14 @@ void Save(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(GameFlow::KeptWorldFile::PathOf(s.engine)));
 }
 BENCHMARK(Save)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ReplaceOnly(benchmark::State& state) {
+    BusyStation& s = Station();
+    const std::string text = GameFlow::KeptWorldFile::Encode(CaptureOf(s));
+    const std::filesystem::path file = s.folder / "replace-only.json";
+    for (auto _ : state) benchmark::DoNotOptimize(engine::ReplaceFile(file, text));
+}
+BENCHMARK(ReplaceOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

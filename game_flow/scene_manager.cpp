@@ -103,7 +103,9 @@ engine::Task SceneManager::RestoreKeptWorld() {
     // The first room starts in the frame after the screen's creation.
     co_await engine::NextFrame{};
     const GameFlow::KeptWorldData& data = *pendingWorld;
-    keptWorld->RestorePalette(data, palette.Get());
+    std::vector<Systems::InteractiveSystem*> rooms;
+    for (const auto& ref : iSystems) rooms.push_back(ref.Get());
+    keptWorld->RestorePalette(data, rooms, palette.Get());
     Systems::InteractiveSystem* kept = nullptr;
     for (const auto& ref : iSystems) {
         Systems::InteractiveSystem* room = ref.Get();

@@ -1,6 +1,7 @@
 #include "game_flow/kept_world/kept_world.h"
 
 #include <algorithm>
+#include <set>
 
 #include "framework/entities/i_entity.h"
 #include "framework/entities/i_object.h"
@@ -163,11 +164,17 @@ void KeptWorld::Warn(const std::string& path, const std::string& what) const {
     engine.GetLog().Warning("Kept world: " + path + " " + what + "; skipped");
 }
 
-void KeptWorld::RestorePalette(const KeptWorldData& data, IEPalette* palette) const {
-    if (!palette) return;
+void KeptWorld::RestorePalette(const KeptWorldData& data, const Rooms& rooms, IEPalette* palette) const {
+    std::set<std::string> names;
+    for (InteractiveSystem* room : rooms)
+        if (room) names.insert(room->GetNode()->Name());
     for (const KeptObject& kept : data.objects) {
+        if (!kept.inPalette && !names.count(kept.room)) {
+            Warn(kept.path, "was kept in the room " + kept.room + ", which is not in the play screen");
+            continue;
+        }
         auto* object = dynamic_cast<IObject*>(Find(kept.path));
-        if (!object) continue;  // the room pass names what is missing
+        if (!object || !palette) continue;  // the room pass names what is missing
         const bool inStrip = InPalette(palette, object);
         if (kept.inPalette && !inStrip) {
             // The strip takes drops only while shown.

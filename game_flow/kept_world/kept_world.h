@@ -61,8 +61,9 @@ public:
     KeptWorldData Capture(const Rooms& rooms, Core::Enitites::IEPalette* palette,
                           Core::Systems::InteractiveSystem* current) const;
     /// Puts the characters the palette held back into it, and takes out those that were
-    /// out, before any room is restored.
-    void RestorePalette(const KeptWorldData& data, Core::Enitites::IEPalette* palette) const;
+    /// out, before any room is restored. Names, with one Warning each, the objects kept in
+    /// a room that `rooms` does not have; they stay as authored.
+    void RestorePalette(const KeptWorldData& data, const Rooms& rooms, Core::Enitites::IEPalette* palette) const;
     /// Puts every object kept in `room` into its place and gives the room's switches their
     /// looks. The room must be the current one and have started (its authored props have
     /// come to rest), so that its entities take drops.

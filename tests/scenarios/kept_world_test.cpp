@@ -206,6 +206,7 @@ TEST_F(KeptWorld, WhatThePlayScreenNoLongerHasIsSkippedWithOneWarningEachAndTheR
     Json world = WorldJson();
     world["currentRoom"] = "Attic";
     world["objects"].push_back({{"path", "Front Office/Props/Unicorn"}, {"room", "Front Office"}, {"position", {0, 0, 0}}});
+    world["objects"].push_back({{"path", "Front Office/Props/Pen Cup"}, {"room", "Cellar"}, {"position", {0, 0, 0}}});
     for (Json& o : world["objects"])
         if (o["path"] == "Front Office/Props/Folder") o["holder"] = {{"path", "Front Office/Props/Old Shelf"}, {"kind", "IEGroundSurface"}};
     world["switches"].push_back({{"path", "Front Office/Lamps/Ceiling Lamp 9"}, {"room", "Front Office"}, {"step", 1}});
@@ -213,8 +214,9 @@ TEST_F(KeptWorld, WhatThePlayScreenNoLongerHasIsSkippedWithOneWarningEachAndTheR
 
     Launch();
     Play();
-    EXPECT_EQ(log->Count("Kept world"), 4u);
-    for (const char* named : {"Attic", "Unicorn", "Old Shelf", "Ceiling Lamp 9"}) EXPECT_EQ(log->Count(named), 1u) << named;
+    EXPECT_EQ(log->Count("Kept world"), 5u);
+    for (const char* named : {"Attic", "Unicorn", "Old Shelf", "Ceiling Lamp 9", "Cellar"})
+        EXPECT_EQ(log->Count(named), 1u) << named;
     EXPECT_EQ(Stapler()->Parent(), Shelf()) << "the rest is back";
     EXPECT_EQ(Current(), At<Core::Systems::InteractiveSystem>("Front Office"));
     // The folder whose shelf is gone lands as if let go where it was.
