@@ -122,6 +122,7 @@ engine::Task SceneManager::RestoreKeptWorld() {
     if (!kept && !data.currentRoom.empty())
         GetEngine().GetLog().Warning("Kept world: room " + data.currentRoom + " is not in the play screen; skipped");
     if (!kept && !iSystems.empty()) kept = iSystems.front().Get();
+    keptWorld->RestoreCameras(data, rooms);
     ChangeScene(kept);
     pendingWorld.reset();
     restoring = false;

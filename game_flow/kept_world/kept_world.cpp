@@ -5,6 +5,7 @@
 
 #include "framework/entities/i_entity.h"
 #include "framework/entities/i_object.h"
+#include "framework/systems/i_o_scrolling_object.h"
 #include "framework/systems/interactive_system.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/node.h"
@@ -124,6 +125,7 @@ KeptWorldData KeptWorld::Capture(const Rooms& rooms, IEPalette* palette, Interac
     for (InteractiveSystem* room : rooms) {
         if (!room) continue;
         const std::string& roomName = room->GetNode()->Name();
+        data.cameras.emplace_back(roomName, room->CameraPosition().x);
         found.clear();
         room->GetNode()->GetComponentsInChildren(found, true);
         for (IEntity* entity : found) {
@@ -196,6 +198,17 @@ void KeptWorld::RestoreRoom(const KeptWorldData& data, InteractiveSystem& room, 
         if (!kept.inPalette && kept.room == name) RestoreObject(kept, room, palette);
     for (const KeptSwitch& kept : data.switches)
         if (kept.room == name) RestoreSwitch(kept);
+}
+
+void KeptWorld::RestoreCameras(const KeptWorldData& data, const Rooms& rooms) const {
+    for (const auto& [name, x] : data.cameras)
+        for (InteractiveSystem* room : rooms)
+            if (room && room->GetNode()->Name() == name) {
+                if (Core::Systems::IOScrollingObject* view = room->ScrollingListner())
+                    view->ScrollTo(x);
+                else
+                    room->CameraPositionX(x);
+            }
 }
 
 void KeptWorld::RestoreObject(const KeptObject& kept, InteractiveSystem& room, IEPalette* palette) const {

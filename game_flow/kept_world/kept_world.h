@@ -33,8 +33,8 @@ namespace GameFlow {
 ///
 /// What is kept: each movable object's room (or the palette), world position and holder;
 /// the liquid in glasses and bottles; the look of lamps, blinds and two-state doors (so a
-/// locked cell stays locked with its prisoner). What is not: a finger's hold (the object is
-/// let go where it is and lands as a drop would put it), the cameras' scroll, the palette's
+/// locked cell stays locked with its prisoner); each room's scroll. What is not: a finger's
+/// hold (the object is let go where it is and lands as a drop would put it), the palette's
 /// scroll and whether it is shown, what was eaten or thrown away (it is back where it was
 /// authored), and the strip's order of the characters in it.
 class KeptWorld {
@@ -69,6 +69,9 @@ public:
     /// come to rest), so that its entities take drops.
     void RestoreRoom(const KeptWorldData& data, Core::Systems::InteractiveSystem& room,
                      Core::Enitites::IEPalette* palette) const;
+    /// Scrolls each room's camera where it was left; it moves there at the room's next
+    /// frame. Rooms the play screen no longer has are left out without a word.
+    void RestoreCameras(const KeptWorldData& data, const Rooms& rooms) const;
     /// True when `data` keeps anything in `room`.
     static bool Keeps(const KeptWorldData& data, const std::string& room);
 

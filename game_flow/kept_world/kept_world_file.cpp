@@ -164,12 +164,15 @@ std::string Encode(const KeptWorldData& data) {
         if (s.step) entry["step"] = *s.step;
         switches.push_back(std::move(entry));
     }
+    Json cameras = Json::object();
+    for (const auto& [room, x] : data.cameras) cameras[room] = x;
     Json out = Json::object();
     out["format"] = FORMAT;
     out["game"] = data.game;
     out["currentRoom"] = data.currentRoom;
     out["objects"] = std::move(objects);
     out["switches"] = std::move(switches);
+    out["cameras"] = std::move(cameras);
     return out.dump() + "\n";
 }
 
@@ -207,6 +210,17 @@ std::optional<KeptWorldData> Decode(const std::string& text, std::string& proble
         for (size_t i = 0; r.problem.empty() && switches && i < switches->size(); ++i) {
             KeptSwitch s;
             if (ReadSwitch(r, (*switches)[i], engine::JsonPointer("/switches", i), s)) data.switches.push_back(std::move(s));
+        }
+        const Json* cameras = r.Member(doc, "", "cameras", false);
+        if (r.problem.empty() && cameras && !cameras->is_object()) r.Fail("/cameras", "expected an object");
+        if (r.problem.empty() && cameras) {
+            for (auto it = cameras->begin(); r.problem.empty() && it != cameras->end(); ++it) {
+                const float x = it.value().is_number() ? it.value().get<float>() : NAN;
+                if (!std::isfinite(x))
+                    r.Fail(engine::JsonPointer("/cameras", it.key()), "expected a finite number");
+                else
+                    data.cameras.emplace_back(it.key(), x);
+            }
         }
     }
     if (!r.problem.empty()) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/core/math.h"
@@ -56,6 +57,8 @@ struct KeptWorldData {
     std::string currentRoom;
     std::vector<KeptObject> objects;
     std::vector<KeptSwitch> switches;
+    /// Each room's camera x, by the room node's name: the rooms stay scrolled as left.
+    std::vector<std::pair<std::string, float>> cameras;
 };
 
 /// The kept world on disk: "<persistent folder>/world.json", written as the preference store
@@ -65,7 +68,8 @@ struct KeptWorldData {
 ///     {"format": 1, "game": "1.0", "currentRoom": "Jail",
 ///      "objects": [{"path": "Front Office/Props/Cup", "room": "Front Office",
 ///                   "position": [x, y, z], "holder": {"path": "...", "kind": "IEHand"}}, ...],
-///      "switches": [{"path": "Jail/Props/Jail Cell/Jail Door", "room": "Jail", "open": false}]}
+///      "switches": [{"path": "Jail/Jail Cell/Jail Door", "room": "Jail", "open": false}],
+///      "cameras": {"Front Office": 4.5, "Jail": 0}}
 ///
 /// A file of another format or one that cannot be understood is renamed to
 /// "world.json.broken-<UTC time>" (never deleted) with one Warning line, and the authored

@@ -59,6 +59,7 @@ KeptWorldData Station(int count, float shift = 0.0f) {
     data.objects.push_back(held);
     data.switches.push_back({"Jail/Jail Cell/Jail Door", "Jail", false, std::nullopt});
     data.switches.push_back({"Front Office/Lamps/Ceiling Lamp 1", "Front Office", std::nullopt, 1});
+    data.cameras = {{"Front Office", 4.5f}, {"Jail", -0.1f}};
     return data;
 }
 
@@ -102,6 +103,8 @@ TEST_F(KeptWorldFileTest, WhatIsSavedIsReadBackExactly) {
     EXPECT_TRUE(read->objects[7].inPalette);
     EXPECT_TRUE(read->objects[8].drop);
     EXPECT_EQ(read->switches[1].step, 1);
+    ASSERT_EQ(read->cameras.size(), 2u);
+    EXPECT_EQ(read->cameras[1], std::make_pair(std::string("Jail"), -0.1f));
     EXPECT_EQ(log.CountLevel(engine::LogLevel::Warning), 0u);
 }
 
@@ -138,6 +141,7 @@ TEST_F(KeptWorldFileTest, AFileThatCannotBeUnderstoodIsRefusedWithThePlaceNamed)
          "/objects/0/holder: expected an object or null"},
         {"{\"format\": 1, \"objects\": [], \"switches\": [{\"path\": \"d\", \"room\": \"Jail\", \"step\": -1}]}",
          "/switches/0/step: expected a whole number"},
+        {"{\"format\": 1, \"objects\": [], \"cameras\": {\"Jail\": \"left\"}}", "/cameras/Jail: expected a finite number"},
         {"{\"format\": 1, \"format\": 1, \"objects\": []}", "/format: key appears more than once"},
     };
     for (const Case& c : cases) {

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
 #include <string>
 #include <type_traits>
 
@@ -21,6 +23,52 @@
 #include "world/palette/i_e_palette.h"
 
 namespace scenario_testing {
+
+using Json = engine::DocumentJson;
+
+/// What the state dump says of each entity that the kept world is about, by path: where it
+/// is, what holds it, whether it is on, and its run-time state but for what lasts only
+/// moments (a mouth's chewing, a hand's nearby prop, a glass being drunk) or is not kept
+/// (the palette's strip order, its scroll and whether it is shown).
+inline std::map<std::string, Json> Kept(const Json& dump) {
+    static const std::set<std::string> PASSING = {"counter", "eatable", "nearbyInteractee", "drinking", "strip",
+                                                  "showing", "liquidCarrier"};
+    std::map<std::string, Json> out;
+    for (const Json& e : dump.at("entities")) {
+        const std::string cls = e.at("class").get<std::string>();
+        if (cls == "IOScrollingObject") continue;  // made at run time for each room
+        Json state = e.at("state");
+        for (const std::string& key : PASSING) state.erase(key);
+        Json kept = Json::object();
+        kept["parent"] = e.at("parent");
+        kept["active"] = e.at("active");
+        kept["state"] = state;
+        if (e.at("fields").contains("currentState")) kept["look"] = e.at("fields").at("currentState");
+        Json position = Json::array();
+        // To the millimetre: the file keeps floats exactly, the dump prints them rounded.
+        for (const Json& v : e.at("position")) position.push_back(std::lround(v.get<double>() * 1000.0));
+        const std::string path = e.at("path").get<std::string>();
+        // In the strip, a place follows its scroll, which is not kept.
+        if (path.find("/Character Palette/Contents/") == std::string::npos) kept["position"] = position;
+        out[path] = kept;
+    }
+    return out;
+}
+
+inline void ExpectSameWorld(const Json& before, const Json& after) {
+    const std::map<std::string, Json> a = Kept(before), b = Kept(after);
+    for (const auto& [path, entity] : a) {
+        auto it = b.find(path);
+        if (it == b.end()) {
+            ADD_FAILURE() << path << " is gone after the relaunch";
+            continue;
+        }
+        EXPECT_EQ(entity.dump(), it->second.dump()) << path;
+    }
+    for (const auto& [path, entity] : b)
+        if (!a.count(path)) ADD_FAILURE() << path << " appeared after the relaunch";
+}
+
 
 /// The program on its real screens over a preference folder of its own (GameFlow), with the
 /// consent given, and the means to play the play screen: the rooms' entities by their path

@@ -16,6 +16,7 @@
 #include "police_station/jail/i_o_inside_jail.h"
 #include "police_station/liquids/i_o_glass.h"
 #include "police_station/liquids/i_o_water_purifier.h"
+#include "framework/systems/i_o_scrolling_object.h"
 #include "world/chairs/i_o_chair.h"
 #include "world/ground/i_e_ground_surface.h"
 #include "world/tap/i_o_simple_tap.h"
@@ -26,47 +27,6 @@ namespace {
 using Core::Enitites::IEntity;
 using Core::Enitites::IObject;
 using Json = engine::DocumentJson;
-
-/// What the state dump says of each entity that the kept world is about, by path: where it
-/// is, what holds it, whether it is on, and its run-time state but for what lasts only
-/// moments (a mouth's chewing, a hand's nearby prop, a glass being drunk) or is not kept
-/// (the palette's strip order and whether it is shown).
-std::map<std::string, Json> Kept(const Json& dump) {
-    static const std::set<std::string> PASSING = {"counter", "eatable", "nearbyInteractee", "drinking", "strip",
-                                                  "showing", "liquidCarrier"};
-    std::map<std::string, Json> out;
-    for (const Json& e : dump.at("entities")) {
-        const std::string cls = e.at("class").get<std::string>();
-        if (cls == "IOScrollingObject") continue;  // made at run time for each room
-        Json state = e.at("state");
-        for (const std::string& key : PASSING) state.erase(key);
-        Json kept = Json::object();
-        kept["parent"] = e.at("parent");
-        kept["active"] = e.at("active");
-        kept["state"] = state;
-        if (e.at("fields").contains("currentState")) kept["look"] = e.at("fields").at("currentState");
-        Json position = Json::array();
-        // To the millimetre: the file keeps floats exactly, the dump prints them rounded.
-        for (const Json& v : e.at("position")) position.push_back(std::lround(v.get<double>() * 1000.0));
-        kept["position"] = position;
-        out[e.at("path").get<std::string>()] = kept;
-    }
-    return out;
-}
-
-void ExpectSameWorld(const Json& before, const Json& after) {
-    const std::map<std::string, Json> a = Kept(before), b = Kept(after);
-    for (const auto& [path, entity] : a) {
-        auto it = b.find(path);
-        if (it == b.end()) {
-            ADD_FAILURE() << path << " is gone after the relaunch";
-            continue;
-        }
-        EXPECT_EQ(entity.dump(), it->second.dump()) << path;
-    }
-    for (const auto& [path, entity] : b)
-        if (!a.count(path)) ADD_FAILURE() << path << " appeared after the relaunch";
-}
 
 class KeptWorld : public KeptWorldScreens {
 protected:
@@ -84,6 +44,7 @@ protected:
         ASSERT_TRUE(stapler->OnHandleInteractor(shelf));
         auto* lamp = At<Core::IOSimpleTap>("Front Office/Lamps/Ceiling Lamp 1");
         lamp->OnTap(lamp->Position().XY(), 0);
+        Current()->ScrollingListner()->ScrollTo(3.5f);  // scrolled, as a finger on the room does
         backend->RunSeconds(1.0f);
 
         GoTo("Jail");
@@ -163,6 +124,7 @@ TEST_F(KeptWorld, ASessionAcrossThreeRoomsIsBackAfterTheAppWentToTheBackgroundAn
     Launch();
     Play();
     EXPECT_EQ(Current()->GetNode()->Name(), "Break Room");
+    EXPECT_EQ(At<Core::Systems::InteractiveSystem>("Front Office")->CameraPosition().x, 3.5f) << "scrolled as left";
     ExpectSameWorld(before, app::DumpState(*engine));
     EXPECT_EQ(Find("Front Office/Props/Chair/" + seatedName)->GetComponent<IObject>()->Parent(),
               At<IEntity>("Front Office/Props/Chair"));
