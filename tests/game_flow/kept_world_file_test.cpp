@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -188,10 +189,14 @@ TEST_F(KeptWorldFileTest, RemovingForgetsTheWorldAndRemovingNothingIsFine) {
 TEST_F(KeptWorldFileTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOneWhole) {
     const KeptWorldData worlds[2] = {Station(40), Station(400, 0.5f)};
     const std::string texts[2] = {File::Encode(worlds[0]), File::Encode(worlds[1])};
+    // The kills land anywhere in the child's first three saves, however long a save takes on
+    // this machine today (flushes included, sanitizers or not).
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(File::Save(engine, worlds[1]));
     ASSERT_TRUE(File::Save(engine, worlds[0]));
+    const auto perSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started) / 2;
     std::mt19937 random(20261224);
-    // A save takes a few milliseconds, flushing included: the kills land anywhere in the first few.
-    std::uniform_int_distribution<int> wait(0, 20000);
+    std::uniform_int_distribution<int> wait(0, static_cast<int>(3 * perSave.count()) + 1000);
     int seen[2] = {0, 0};
     for (int round = 0; round < 200; ++round) {
         const pid_t child = ::fork();
