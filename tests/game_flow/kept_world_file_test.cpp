@@ -154,7 +154,7 @@ TEST_F(KeptWorldFileTest, AFileThatCannotBeUnderstoodIsRefusedWithThePlaceNamed)
 }
 
 TEST_F(KeptWorldFileTest, AFutureOrCorruptFileIsSetAsideWithOneWarningAndNeverDeleted) {
-    for (const std::string text : {std::string("{\"format\": 2, \"objects\": [], \"rooms\": {}}"),
+    for (const std::string& text : {std::string("{\"format\": 2, \"objects\": [], \"rooms\": {}}"),
                                    std::string("\x89PNG not a kept world")}) {
         SCOPED_TRACE(text);
         fs::remove_all(folder);
