@@ -15,6 +15,7 @@
 #include "framework/systems/interactive_system.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/register_game_flow.h"
+#include "game_flow/scene_manager.h"
 #include "police_station/register_police_station.h"
 #include "platform/engine/content_check.h"
 #include "platform/engine/engine.h"
@@ -92,6 +93,8 @@ int RunHeadless(engine::Engine& engine, const Options& options, const std::strin
     Core::GameManager::SetQuit([&quit] { quit = true; });
     for (int i = 0; i < options.frames && !quit; ++i) backend.RunFrame();
     Core::GameManager::SetQuit({});
+    // The end of the run is the player quitting: the play screen's world is kept.
+    if (Core::SceneManager* play = Core::SceneManager::Instance()) play->KeepWorld();
     native_plugin::DropPendingDialogs();  // no window to show them over
     if (!options.dumpState.empty() && !WriteText(options.dumpState, DumpState(engine).dump(1) + "\n")) return 1;
     if (!options.screenshot.empty()) {
@@ -151,6 +154,8 @@ int RunWindow(engine::Engine& engine, const Options& options, const std::string&
                             native_plugin::DropPendingDialogs});
     int frames = backend->Run();
     Core::GameManager::SetQuit({});
+    // The window closed: the play screen's world is kept for the next launch.
+    if (Core::SceneManager* play = Core::SceneManager::Instance()) play->KeepWorld();
     bool written = true;
     if (config.record) written = WriteText(options.record, engine::WriteInputRecording(backend->Recording()));
     if (!options.dumpState.empty()) written = WriteText(options.dumpState, DumpState(engine).dump(1) + "\n") && written;

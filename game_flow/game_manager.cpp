@@ -1,4 +1,6 @@
 #include "game_flow/game_manager.h"
+#include "game_flow/kept_world/kept_world_file.h"
+#include "game_flow/scene_manager.h"
 
 #include <vector>
 
@@ -144,6 +146,7 @@ void GameManager::OnBackPressed_() {
 
 void GameManager::Quit() {
     GetEngine().GetLog().Info("GameManager: quitting");
+    if (SceneManager* play = SceneManager::Instance()) play->KeepWorld();
     if (auto& quit = QuitHook()) quit();
 }
 
@@ -151,6 +154,7 @@ void GameManager::StartHomeScene() {
     GameManager* first = Instance();
     if (!first) return;
     if (engine::Button* button = first->playButton.Get()) button->GetNode()->SetActive(false);
+    if (SceneManager* play = SceneManager::Instance()) play->KeepWorld();
     GetEngine().Screens().LoadScreen(0);
 }
 
@@ -169,6 +173,13 @@ engine::Task GameManager::LoadNextScreenAsynchronously(int buildIndex) {
     // The wait holds a plain pointer: the load lives in this frame for as long as the task.
     const engine::AsyncLoad* op = load.get();
     co_await engine::WaitUntil{[op] { return op->IsDone(); }};
+    // The kept world is put back room by room behind the loading screen.
+    if (const SceneManager* play = SceneManager::Instance(); play && play->IsRestoring()) {
+        co_await engine::WaitUntil{[] {
+            const SceneManager* live = SceneManager::Instance();
+            return !live || !live->IsRestoring();
+        }};
+    }
     SetShown(loadingScreen ? loadingScreen->GetNode() : nullptr, false);
     SetShown(loadingText.Get(), false);
 }
@@ -215,6 +226,18 @@ void GameManager::QuilloPromo() {
     plugin->ui()->showParentalDialog(num1, num2, [&engine](bool passed) {
         if (!passed) return;
         if (PluginManager* p = PluginManager::Instance(engine)) p->OpenURL(std::string(QuilloURL) + QuilloReferalID);
+    });
+}
+
+void GameManager::TidyUp() {
+    engine::Engine& engine = GetEngine();
+    PluginManager* plugin = PluginManager::Instance(engine);
+    if (!plugin) return;
+    int num1 = engine.GetRandom().Range(TIDY_GATE_SMALLEST, TIDY_GATE_LARGEST + 1);
+    int num2 = engine.GetRandom().Range(TIDY_GATE_SMALLEST, TIDY_GATE_LARGEST + 1);
+    plugin->ui()->showParentalDialog(num1, num2, [&engine](bool passed) {
+        if (!passed) return;
+        if (GameFlow::KeptWorldFile::Remove(engine)) engine.GetLog().Info("GameManager: the station is tidied up");
     });
 }
 

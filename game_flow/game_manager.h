@@ -52,6 +52,7 @@ public:
     /// The parental gate's numbers: each from the first to the second, both included.
     static constexpr int RATE_GATE_SMALLEST = 2, RATE_GATE_LARGEST = 19;
     static constexpr int PROMO_GATE_SMALLEST = 3, PROMO_GATE_LARGEST = 7;
+    static constexpr int TIDY_GATE_SMALLEST = 2, TIDY_GATE_LARGEST = 12;
 
     explicit GameManager(engine::Node& node);
     ~GameManager() override;
@@ -87,7 +88,8 @@ public:
     /// Plays the back sound; off the home screen goes home, on it asks "Do you want to
     /// exit?" and quits on "Yes".
     void OnBackPressed_();
-    /// Hides the play button and loads the home screen at once.
+    /// Keeps the play screen's world, hides the play button and loads the home screen at
+    /// once.
     void StartHomeScene();
     /// Shows the loading text and screen, hides the play button, loads the play screen in
     /// the background.
@@ -103,6 +105,9 @@ public:
     void ShowRateUsDialog();
     /// The sister app's store page behind the parental gate.
     void QuilloPromo();
+    /// "Tidy up", behind the parental gate: forgets the kept world, so that the next play
+    /// screen opens with every room as it was authored.
+    void TidyUp();
 
     /// The advert service's start-up hook; empty: none.
     static void SetAdvertsInit(AdvertsInit init);

@@ -27,6 +27,7 @@ void RegisterGameFlowComponents() {
     operations.Register<Core::GameManager>("StartCreditsScene", &Core::GameManager::StartCreditsScene);
     operations.Register<Core::GameManager>("ShowRateUsDialog", &Core::GameManager::ShowRateUsDialog);
     operations.Register<Core::GameManager>("QuilloPromo", &Core::GameManager::QuilloPromo);
+    operations.Register<Core::GameManager>("TidyUp", &Core::GameManager::TidyUp);
     operations.Register<Core::GameManager>("OnBackPressed", &Core::GameManager::OnBackPressed);
     operations.Register<ZirevuVuririz::StartSceneController>("StartGame", &ZirevuVuririz::StartSceneController::StartGame);
     registry.RegisterComponent<Core::ServicesStartUp>("ServicesStartUp");

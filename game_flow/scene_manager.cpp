@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game_flow/game_manager.h"
+#include "game_flow/kept_world/kept_world.h"
 #include "framework/systems/interactive_system.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/core/fields.h"
@@ -12,6 +13,7 @@
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/text.h"
+#include "services/plugin/plugin_manager.h"
 #include "world/palette/i_e_palette.h"
 
 namespace Core {
@@ -41,6 +43,14 @@ void SceneManager::Fields(engine::FieldVisitor& visitor) {
 void SceneManager::Awake() {
     instance = this;
     MakeOverlay();
+    // Named before anything moves: the rooms are as their documents made them.
+    keptWorld = std::make_unique<GameFlow::KeptWorld>(GetEngine());
+    for (const auto& ref : iSystems)
+        if (Systems::InteractiveSystem* room = ref.Get()) keptWorld->Index(*room->GetNode());
+    if (std::optional<GameFlow::KeptWorldData> kept = GameFlow::KeptWorldFile::Load(GetEngine())) {
+        pendingWorld = std::make_unique<GameFlow::KeptWorldData>(std::move(*kept));
+        restoring = true;
+    }
     for (const auto& ref : iSystems)
         if (Systems::InteractiveSystem* room = ref.Get()) room->GetNode()->SetActive(false);
     if (!iSystems.empty()) ChangeScene(iSystems.front().Get());
@@ -52,7 +62,11 @@ void SceneManager::Start() {
     if (!palette) palette = GetNode()->GetComponentInChildren<Enitites::IEPalette>();
     Enitites::IEPalette* strip = palette.Get();
     Systems::InteractiveSystem* current = currentISystem.Get();
+    // The copies are made when the palette first joins a room, under that room's camera;
+    // they are named from where the palette stands in the document.
+    const std::string paletteAt = strip ? strip->GetNode()->PathFrom(nullptr) : std::string();
     if (strip && current && strip->GetISystem() != current) strip->SwitchISystem(current);
+    if (strip && keptWorld) keptWorld->Index(*strip->GetNode(), paletteAt);
     if (!iSystems.empty()) ChangeScene(iSystems.front().Get());
     if (GameManager* game = GameManager::Instance()) game->ShowBackButton(true);
     if (!backgroundMusic.empty()) {
@@ -64,6 +78,54 @@ void SceneManager::Start() {
         player->Play();
         music = player;
     }
+    if (pendingWorld) StartTask(RestoreKeptWorld());
+}
+
+// --- the kept world ---------------------------------------------------------------------
+
+void SceneManager::OnApplicationPause(bool paused) {
+    if (paused) KeepWorld();
+}
+
+void SceneManager::KeepWorld() {
+    if (!keptWorld || restoring) return;
+    engine::Engine& engine = GetEngine();
+    if (GameFlow::KeptWorldFile::PathOf(engine).empty()) return;
+    std::vector<Systems::InteractiveSystem*> rooms;
+    for (const auto& ref : iSystems) rooms.push_back(ref.Get());
+    GameFlow::KeptWorldData data = keptWorld->Capture(rooms, palette.Get(), currentISystem.Get());
+    if (ToviPlugin::PluginManager* plugin = ToviPlugin::PluginManager::Existing())
+        data.game = plugin->appInfo().version;
+    GameFlow::KeptWorldFile::Save(engine, data);
+}
+
+engine::Task SceneManager::RestoreKeptWorld() {
+    // The first room starts in the frame after the screen's creation.
+    co_await engine::NextFrame{};
+    const GameFlow::KeptWorldData& data = *pendingWorld;
+    std::vector<Systems::InteractiveSystem*> rooms;
+    for (const auto& ref : iSystems) rooms.push_back(ref.Get());
+    keptWorld->RestorePalette(data, rooms, palette.Get());
+    Systems::InteractiveSystem* kept = nullptr;
+    for (const auto& ref : iSystems) {
+        Systems::InteractiveSystem* room = ref.Get();
+        if (!room) continue;
+        const std::string& name = room->GetNode()->Name();
+        if (name == data.currentRoom) kept = room;
+        if (!GameFlow::KeptWorld::Keeps(data, name)) continue;
+        if (room != currentISystem.Get()) {
+            ChangeScene(room);
+            co_await engine::NextFrame{};
+        }
+        keptWorld->RestoreRoom(data, *room, palette.Get());
+    }
+    if (!kept && !data.currentRoom.empty())
+        GetEngine().GetLog().Warning("Kept world: room " + data.currentRoom + " is not in the play screen; skipped");
+    if (!kept && !iSystems.empty()) kept = iSystems.front().Get();
+    keptWorld->RestoreCameras(data, rooms);
+    ChangeScene(kept);
+    pendingWorld.reset();
+    restoring = false;
 }
 
 void SceneManager::MakeOverlay() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ class Text;
 namespace Core::Enitites {
 class IEPalette;
 }
+
+namespace GameFlow {
+class KeptWorld;
+struct KeptWorldData;
+}  // namespace GameFlow
 
 namespace Core {
 
@@ -80,6 +86,15 @@ public:
     /// The player of the background music, once it plays.
     engine::AudioSource* Music() const { return music.Get(); }
 
+    // --- the world kept across launches (docs/kept-world.md) ---------------------------
+    /// Saves where everything is to the persistent folder; nothing when the run keeps no
+    /// files, and nothing while a kept world is being put back (the file still holds it).
+    void KeepWorld();
+    /// True from the screen's creation until the kept world is back in place.
+    bool IsRestoring() const { return restoring; }
+    /// The names and captures of the kept world.
+    GameFlow::KeptWorld* Kept() const { return keptWorld.get(); }
+
     void Fields(engine::FieldVisitor& visitor) override;
 
 protected:
@@ -89,11 +104,16 @@ protected:
     void Start() override;
     /// Shows `fps` on the overlay.
     void Update() override;
+    /// Going to the background keeps the world.
+    void OnApplicationPause(bool paused) override;
     uint8_t UpdateMask() const override { return WANTS_UPDATE; }
 
 private:
     void ChangeScene(Systems::InteractiveSystem* room);
     void MakeOverlay();
+    /// Puts the kept world back room by room: each room is made current and left one frame
+    /// to start, so that its authored props have settled before the kept ones are placed.
+    engine::Task RestoreKeptWorld();
 
     static inline engine::Ref<SceneManager> instance;
     /// StopAudio's hold, which outlasts a room switch; soundEnabled stays the one flag
@@ -101,6 +121,10 @@ private:
     static inline bool audioStopped = false;
     engine::Ref<engine::Text> overlayText;
     engine::Ref<engine::AudioSource> music;
+    std::unique_ptr<GameFlow::KeptWorld> keptWorld;
+    /// The kept world read at creation, until it is back in place.
+    std::unique_ptr<GameFlow::KeptWorldData> pendingWorld;
+    bool restoring = false;
 };
 
 /// A component with no fields and no behaviour, kept because scenes name it.

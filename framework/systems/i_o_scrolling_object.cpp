@@ -100,6 +100,11 @@ void IOScrollingObject::IUpdate() {
     ParallaxUpdate();
 }
 
+void IOScrollingObject::ScrollTo(float x) {
+    targetPosition.x = x;
+    if (InteractiveSystem* room = GetISystem()) room->CameraPositionX(x);
+}
+
 void IOScrollingObject::ParallaxUpdate() {
     InteractiveSystem* room = GetISystem();
     engine::Camera* camera = room ? room->Camera() : nullptr;

@@ -54,6 +54,9 @@ public:
     /// The pointer is gone without lifting (its room went inactive): its drag of the view
     /// ends where it is, with no flick, and it no longer auto-scrolls.
     void CancelPointer(int32_t pointerId);
+    /// Puts the view at camera x `x` at once and lets it rest there (the soft limits still
+    /// hold it inside the room), as a child's scroll that ended there would.
+    void ScrollTo(float x);
     /// A tap on empty space: closes the character palette when it is open. Always used.
     bool OnTap(engine::Vector2 worldPoint, int32_t pointerId) override;
     /// Moves the target towards a screen edge when the pointer is beyond the threshold;

@@ -156,6 +156,15 @@ void IEPalette::RemoveIObject(IObject* object) {
                list.end());
 }
 
+void IEPalette::TakeOut(IObject* object) {
+    if (!object || std::none_of(list.begin(), list.end(), [object](const engine::Ref<IObject>& ref) {
+            return ref.Get() == object;
+        }))
+        return;
+    RemoveIObject(object);
+    UpdatePositions(bounceBack);
+}
+
 IObject* IEPalette::GetDragObject(Vector2 worldPoint) {
     for (const auto& ref : list) {
         IObject* object = ref.Get();

@@ -117,6 +117,9 @@ public:
     /// Moves the palette to `room`: under its camera, hidden, with every copy initialized
     /// by that room once and kept out of it.
     void SwitchISystem(Systems::InteractiveSystem* room);
+    /// Takes `object` out of the strip into the room the palette serves, as a finger pulling
+    /// it up does, but with no finger to carry it on; nothing for an object not in the strip.
+    void TakeOut(IObject* object);
 
     void Fields(engine::FieldVisitor& visitor) override;
     void StateFields(engine::FieldVisitor& visitor) override;
