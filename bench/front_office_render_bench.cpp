@@ -14,18 +14,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
 #include "app/app.h"
+#include "bench/software_frames.h"
 #include "platform/engine/content_check.h"
-#include "platform/engine/drawing/draw_list_builder.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/device/resources.h"
 #include "platform/engine/data/screen_loader.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/sdl/draw_list_renderer.h"
-#include "platform/sdl/letterbox.h"
 
 namespace {
 
@@ -45,22 +41,7 @@ void SoftwareFrame(benchmark::State& state) {
     }
     headless::HeadlessBackend backend(engine);
     backend.RunFrames(30);  // the props come to rest
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    {
-        engine::DrawListBuilder builder(engine);
-        sdl::DrawListRenderer drawer(renderer, engine.GetResources(), engine.GetLog());
-        sdl::Letterbox box = sdl::Letterbox::Fit({1280, 720}, engine.ScreenSize());
-        drawer.Draw(builder.Build(), box);  // pictures decoded once, as a window does
-        for (auto _ : state) {
-            drawer.Draw(builder.Build(), box);
-            SDL_RenderPresent(renderer);
-            benchmark::DoNotOptimize(surface->pixels);
-        }
-        state.counters["items"] = static_cast<double>(drawer.DrawnCount());
-    }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
+    bench::TimeSoftwareFrames(state, engine);
 }
 
 void StartToFirstFrame(benchmark::State& state) {

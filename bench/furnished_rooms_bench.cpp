@@ -14,16 +14,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
 #include <vector>
 
 #include "bench/play_screen.h"
+#include "bench/software_frames.h"
 #include "platform/engine/core/log.h"
-#include "platform/engine/drawing/draw_list_builder.h"
 #include "platform/engine/drawing/sprite_renderer.h"
-#include "platform/sdl/draw_list_renderer.h"
-#include "platform/sdl/letterbox.h"
 
 namespace {
 
@@ -71,22 +67,7 @@ void SoftwareFrameInRoom(benchmark::State& state) {
         return;
     }
     state.SetLabel(name);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    {
-        engine::DrawListBuilder builder(screen.engine);
-        sdl::DrawListRenderer drawer(renderer, screen.engine.GetResources(), screen.engine.GetLog());
-        sdl::Letterbox box = sdl::Letterbox::Fit({1280, 720}, screen.engine.ScreenSize());
-        drawer.Draw(builder.Build(), box);  // pictures decoded once, as a window does
-        for (auto _ : state) {
-            drawer.Draw(builder.Build(), box);
-            SDL_RenderPresent(renderer);
-            benchmark::DoNotOptimize(surface->pixels);
-        }
-        state.counters["items"] = static_cast<double>(drawer.DrawnCount());
-    }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
+    bench::TimeSoftwareFrames(state, screen.engine);
     CountRoom(state, screen);
 }
 

@@ -18,66 +18,40 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "bench/play_screen.h"
 #include "characters/i_e_hand.h"
 #include "framework/entities/i_object.h"
-#include "framework/systems/interactive_system.h"
 #include "game_flow/kept_world/kept_world.h"
-#include "game_flow/scene_manager.h"
-#include "platform/engine/content_check.h"
-#include "platform/engine/core/node.h"
-#include "platform/engine/core/scene.h"
-#include "platform/engine/data/screen_loader.h"
 #include "platform/engine/device/atomic_file.h"
-#include "platform/engine/device/preferences.h"
-#include "platform/engine/device/resources.h"
-#include "platform/engine/engine.h"
-#include "platform/headless/headless_backend.h"
 #include "world/chairs/i_o_chair.h"
-#include "world/palette/i_e_palette.h"
 
 namespace {
 
 using Core::Enitites::IObject;
 
-constexpr const char* ROOMS[] = {"Front Office", "Jail", "Break Room", "Photo Room", "Garage"};
-
 class BusyStation {
 public:
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("mps-kept-world-bench-" + std::to_string(::getpid()));
-    engine::Engine engine;
-    headless::HeadlessBackend backend{engine, 1.0f / 60.0f};
-    Core::SceneManager* manager = nullptr;
+    bench::PlayScreen screen;
     std::vector<Core::Systems::InteractiveSystem*> rooms;
 
     ~BusyStation() { std::filesystem::remove_all(folder); }
 
     bool Load() {
         std::filesystem::create_directories(folder);
-        engine.Prefs().Load(folder / "prefs.json");
-        engine.SetScreenSize({1920, 1080});
-        app::RegisterComponents();
-        engine::AddDocumentRoots(engine.GetResources(), MPS_CONTENT_DIR);
-        engine.GetResources().AddRoot(MPS_BUILD_CONTENT_DIR);
-        engine.Screens().SetBuildList({"Scenes/MainScene"});
-        if (!engine.Screens().LoadScreen(0)) return false;
-        engine::Node* node = engine.ActiveScene().FindRoot("Scene Manager");
-        manager = node ? node->GetComponent<Core::SceneManager>() : nullptr;
-        if (!manager) return false;
-        backend.RunSeconds(1.0f);
-        for (const char* name : ROOMS) {
-            engine::Node* room = engine.ActiveScene().FindRoot(name);
-            rooms.push_back(room ? room->GetComponent<Core::Systems::InteractiveSystem>() : nullptr);
+        if (!screen.Load(folder / "prefs.json")) return false;
+        for (const std::string& name : bench::RoomNames()) {
+            rooms.push_back(screen.Room(name));
             if (!rooms.back()) return false;
         }
-        Core::Enitites::IEPalette* palette = manager->palette.Get();
+        Core::Enitites::IEPalette* palette = screen.palette;
         for (size_t r = 0; r < rooms.size(); ++r) {
             Core::SceneManager::SetScene(rooms[r]);
-            backend.RunSeconds(1.0f);
+            screen.backend.RunSeconds(1.0f);
             for (int n = 0; n < (r < 4 ? 2 : 1) && !palette->List().empty(); ++n) Crowd(*rooms[r], *palette);
         }
-        backend.RunSeconds(1.0f);
+        screen.backend.RunSeconds(1.0f);
         return palette->List().empty();
     }
 
@@ -100,7 +74,7 @@ private:
         for (auto* hand : hands)
             for (IObject* prop : props)
                 if (!prop->IsStatic() && !prop->Parent() && prop->id != monster->id && prop->OnHandleInteractor(hand)) break;
-        backend.RunSeconds(0.5f);
+        screen.backend.RunSeconds(0.5f);
     }
 };
 
@@ -112,7 +86,7 @@ BusyStation& Station() {
 }
 
 GameFlow::KeptWorldData CaptureOf(BusyStation& s) {
-    return s.manager->Kept()->Capture(s.rooms, s.manager->palette.Get(), s.manager->currentISystem.Get());
+    return s.screen.manager->Kept()->Capture(s.rooms, s.screen.palette, s.screen.Current());
 }
 
 void Capture(benchmark::State& state) {
@@ -142,8 +116,8 @@ BENCHMARK(Encode)->Unit(benchmark::kMillisecond);
 
 void Save(benchmark::State& state) {
     BusyStation& s = Station();
-    for (auto _ : state) s.manager->KeepWorld();
-    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(GameFlow::KeptWorldFile::PathOf(s.engine)));
+    for (auto _ : state) s.screen.manager->KeepWorld();
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(GameFlow::KeptWorldFile::PathOf(s.screen.engine)));
 }
 BENCHMARK(Save)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -5,6 +5,7 @@
 // can be made current and a monster pulled out of the palette by a finger that then keeps
 // holding it.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/engine/core/node.h"
 #include "platform/engine/core/scene.h"
 #include "platform/engine/data/screen_loader.h"
+#include "platform/engine/device/preferences.h"
 #include "platform/engine/device/resources.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/physics/box_collider.h"
@@ -38,7 +40,10 @@ public:
     Core::SceneManager* manager = nullptr;
     Core::Enitites::IEPalette* palette = nullptr;
 
-    bool Load() {
+    /// Loads the play screen, with the preference file `prefs` when one is named (its
+    /// folder is then the persistent one).
+    bool Load(const std::filesystem::path& prefs = {}) {
+        if (!prefs.empty()) engine.Prefs().Load(prefs);
         engine.SetScreenSize({1920, 1080});
         app::RegisterComponents();
         engine::AddDocumentRoots(engine.GetResources(), MPS_CONTENT_DIR);
