@@ -131,6 +131,22 @@ protected:
     void TapDigits(engine::Node* gate, const std::string& digits) {
         for (char d : digits) Tap(gate->FindPath("Panel/Keys/" + std::string(1, d)));
     }
+    engine::Node* Gate() { return Root("Parental Gate"); }
+    std::string Answer() { return Gate()->GetComponent<ToviPlugin::ParentalGate>()->answer; }
+    /// Types the right answer into the open gate, or a wrong one and then leaves; either
+    /// way the gate closes.
+    void AnswerGate(bool right) {
+        ASSERT_NE(Gate(), nullptr);
+        const std::string answer = Answer();
+        if (right) {
+            TapDigits(Gate(), answer);
+            backend->RunSeconds(1.2f);
+            return;
+        }
+        TapDigits(Gate(), std::string(answer.size(), answer[0] == '9' ? '8' : '9'));
+        backend->RunSeconds(2.0f);
+        Tap(Gate()->FindPath("Panel/Exit"));
+    }
     /// The person answers the open message boxes; their handlers run on the next frame.
     void AnswerBoxes() {
         plugin->WaitForDialogs();

@@ -17,21 +17,6 @@ protected:
         GameFlow::SetUp();
         AcceptConsent();
     }
-    engine::Node* Gate() { return Root("Parental Gate"); }
-    std::string Answer() { return Gate()->GetComponent<ToviPlugin::ParentalGate>()->answer; }
-    /// Types the right answer, or a wrong one and then leaves.
-    void AnswerGate(bool right) {
-        ASSERT_NE(Gate(), nullptr);
-        const std::string answer = Answer();
-        if (right) {
-            TapDigits(Gate(), answer);
-            backend->RunSeconds(1.2f);
-            return;
-        }
-        TapDigits(Gate(), std::string(answer.size(), answer[0] == '9' ? '8' : '9'));
-        backend->RunSeconds(2.0f);
-        Tap(Gate()->FindPath("Panel/Exit"));
-    }
     void OpenRateUs() {
         Tap(Find("Home Canvas/Rate Button"));
         backend->RunSeconds(1.0f);  // after the pop-in

@@ -98,20 +98,6 @@ protected:
             n += entry.path().filename().string().rfind("world.json.broken-", 0) == 0;
         return n;
     }
-    engine::Node* Gate() { return Root("Parental Gate"); }
-    /// The parent answers the open gate, rightly or not, and it closes.
-    void AnswerGate(bool right) {
-        ASSERT_NE(Gate(), nullptr);
-        const std::string answer = Gate()->GetComponent<ToviPlugin::ParentalGate>()->answer;
-        if (right) {
-            TapDigits(Gate(), answer);
-            backend->RunSeconds(1.2f);
-            return;
-        }
-        TapDigits(Gate(), std::string(answer.size(), answer[0] == '9' ? '8' : '9'));
-        backend->RunSeconds(2.0f);
-        Tap(Gate()->FindPath("Panel/Exit"));
-    }
 };
 
 TEST_F(KeptWorld, ASessionAcrossThreeRoomsIsBackAfterTheAppWentToTheBackgroundAndWasLaunchedAgain) {
