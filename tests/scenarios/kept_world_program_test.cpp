@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kept_world_fixture.h"
+#include "program_fixture.h"
 
 namespace {
 
@@ -15,28 +16,10 @@ namespace fs = std::filesystem;
 using scenario_testing::Json;
 
 /// The police-station program itself, run headless over a preference file of the test's own.
-class ProgramKeptWorld : public ::testing::Test {
+class ProgramKeptWorld : public scenario_testing::ProgramRun {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("mps-kept-world-program-" + std::to_string(::getpid()));
+    ProgramKeptWorld() : ProgramRun("kept-world-program") {}
     fs::path prefs = dir / "prefs.json";
-
-    void SetUp() override {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    int Run(const std::string& arguments) {
-        const std::string command = std::string("'") + MPS_POLICE_STATION + "' --headless --quiet " + arguments +
-                                    " > '" + (dir / "out.txt").string() + "' 2>&1";
-        return std::system(command.c_str());
-    }
-    static std::string Read(const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
 };
 
 // A trip through all five rooms recorded in a window: a monster out of the palette, the

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/data/json_field_reader.h"
+#include "program_fixture.h"
 
 namespace {
 
@@ -19,25 +20,10 @@ namespace fs = std::filesystem;
 
 // Runs the police-station program headless on the recorded drag of the mug from the wall
 // shelf to the floor, as someone reproducing a bug would.
-class ProgramReplayTest : public testing::Test {
+class ProgramReplayTest : public scenario_testing::ProgramRun {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("mps-replay-" + std::to_string(getpid()));
+    ProgramReplayTest() : ProgramRun("replay") {}
     const std::string replay = std::string(MPS_TEST_DATA_DIR) + "/replays/mug_to_floor.json";
-
-    void SetUp() override { fs::create_directories(dir); }
-    void TearDown() override { fs::remove_all(dir); }
-
-    int Run(const std::string& arguments) {
-        std::string command = std::string("'") + MPS_POLICE_STATION + "' --headless --quiet " + arguments + " > '" +
-                              (dir / "out.txt").string() + "' 2>&1";
-        return std::system(command.c_str());
-    }
-    static std::string Read(const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
     static const engine::DocumentJson* Entity(const engine::DocumentJson& dump, const std::string& name) {
         for (const auto& e : dump["entities"]) {
             const std::string path = e["path"];
