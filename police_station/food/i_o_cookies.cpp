@@ -38,13 +38,25 @@ bool IOCookies::OnTrashed() {
         GetEngine().Destroy(GetNode());
         return true;
     }
-    // The snack's own node is hidden at once, which would stop a task of its own: the room
-    // runs the return instead. A snack outside any room just hides.
-    if (auto* room = GetISystem())
-        room->StartTask(Regenerate(origParent.Get(), origPos));
-    else
-        GetNode()->SetActive(false);
+    // The snack's own node is hidden at once, which would stop a task of its own, and a
+    // task of the room's would be lost if the room slept first: the room's awake wait
+    // brings it back. A snack outside any room just hides.
+    GetNode()->SetActive(false);
+    if (auto* room = GetISystem()) {
+        room->AfterAwakeSeconds(REGENERATE_SECONDS, [snack = engine::Ref<IOCookies>(this)] {
+            if (IOCookies* s = snack.Get()) s->ComeBack();
+        });
+    }
     return true;
+}
+
+void IOCookies::ComeBack() {
+    engine::Node* node = GetNode();
+    node->SetActive(true);
+    if (engine::Node* home = origParent.Get()) node->SetParent(home, true);
+    node->SetLocalPosition(origPos);
+    // As on the room's first frame: what it lay on at start (a shelf, a counter) takes it.
+    OnReleased();
 }
 
 engine::Task IOCookies::ResetPosition() {
