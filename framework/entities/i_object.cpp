@@ -216,7 +216,12 @@ void IObject::OnReleased() {
     engine::Log& log = GetEngine().GetLog();
     const std::string& name = GetNode()->Name();
     IEntity* taker = nullptr;
-    if (IEntity* hover = hoverInteractor.Get(); hover && OnHandleInteractor(hover)) taker = hover;
+    // The hover target was found when the object last moved: since then it may have left
+    // the room (a monster put back into the palette in this frame takes its hands along).
+    IEntity* hover = hoverInteractor.Get();
+    auto* room = GetISystem();
+    if (hover && (!room || room->GetIEntityByInstanceId(hover->GetInstanceID()) != hover)) hover = nullptr;
+    if (hover && OnHandleInteractor(hover)) taker = hover;
     if (!taker) {
         for (IEntity* interactor : GetCastedInteractors()) {
             if (onReleaseFilter.IsMatch(interactor->id) && OnHandleInteractor(interactor)) {
@@ -235,7 +240,7 @@ void IObject::OnReleased() {
         log.Debug(name + " handled By " + takerName, name);
         // A prop the taker did away with (eaten, thrown away) is silent: the taker has its own sound.
         if (GetNode()->ActiveInHierarchy() && !GetNode()->IsDestroyRequested()) PlaySound(releasedClip, true);
-    } else if (auto* room = GetISystem(); room && room->mainGround) {
+    } else if (room && room->mainGround) {
         room->mainGround->OnHandleInteractee(this);
     } else {
         log.Warning("Released with no room floor to land on", name);
