@@ -216,11 +216,17 @@ void IObject::OnReleased() {
     engine::Log& log = GetEngine().GetLog();
     const std::string& name = GetNode()->Name();
     IEntity* taker = nullptr;
-    // The hover target was found when the object last moved: since then it may have left
-    // the room (a monster put back into the palette in this frame takes its hands along).
+    // The hover target was found before the object's last step, from where it was then:
+    // it counts only while the object still overlaps it in its room. The last step may
+    // have taken it off (a prop rising as the finger rests, let go in the next frame), and
+    // the target may have left the room (a monster put back into the palette in this
+    // frame takes its hands along), where the room's lookup no longer finds it.
     IEntity* hover = hoverInteractor.Get();
-    auto* room = GetISystem();
-    if (hover && (!room || room->GetIEntityByInstanceId(hover->GetInstanceID()) != hover)) hover = nullptr;
+    if (hover) {
+        bool overlapping = false;
+        for (IEntity* interactor : GetCastedInteractors()) overlapping = overlapping || interactor == hover;
+        if (!overlapping) hover = nullptr;
+    }
     if (hover && OnHandleInteractor(hover)) taker = hover;
     if (!taker) {
         for (IEntity* interactor : GetCastedInteractors()) {
@@ -240,7 +246,7 @@ void IObject::OnReleased() {
         log.Debug(name + " handled By " + takerName, name);
         // A prop the taker did away with (eaten, thrown away) is silent: the taker has its own sound.
         if (GetNode()->ActiveInHierarchy() && !GetNode()->IsDestroyRequested()) PlaySound(releasedClip, true);
-    } else if (room && room->mainGround) {
+    } else if (auto* room = GetISystem(); room && room->mainGround) {
         room->mainGround->OnHandleInteractee(this);
     } else {
         log.Warning("Released with no room floor to land on", name);
