@@ -43,20 +43,38 @@ bool IOCookies::OnTrashed() {
     // brings it back. A snack outside any room just hides.
     GetNode()->SetActive(false);
     if (auto* room = GetISystem()) {
-        room->AfterAwakeSeconds(REGENERATE_SECONDS, [snack = engine::Ref<IOCookies>(this)] {
-            if (IOCookies* s = snack.Get()) s->ComeBack();
-        });
+        room->AfterAwakeSeconds(REGENERATE_SECONDS,
+                                [snack = engine::Ref<IOCookies>(this), at = engine::Ref<Core::Systems::InteractiveSystem>(room)] {
+                                    IOCookies* s = snack.Get();
+                                    Core::Systems::InteractiveSystem* r = at.Get();
+                                    if (s && r) s->ComeBack(*r);
+                                });
     }
     return true;
 }
 
-void IOCookies::ComeBack() {
+void IOCookies::ComeBack(Core::Systems::InteractiveSystem& room) {
     engine::Node* node = GetNode();
+    engine::Node* roomNode = room.GetNode();
+    // Home is the node it lay under when the room first saw it, which may be a thing that
+    // moves (a plate, a monster's hand) and has left the room or gone into the palette
+    // since: then it comes back straight under the room, where it lay.
+    engine::Node* home = origParent.Get();
+    const engine::Node* palette = room.palette ? room.palette->GetNode() : nullptr;
+    const bool homeInRoom = home && (home == roomNode || home->IsChildOf(roomNode)) &&
+                            !(palette && (home == palette || home->IsChildOf(palette)));
+    // Moved home while hidden, so that it never shows where it was eaten.
+    if (homeInRoom) {
+        node->SetParent(home, true);
+        node->SetLocalPosition(origPos);
+    } else {
+        node->SetParent(roomNode, true);
+        node->SetPosition(initPos);
+    }
     node->SetActive(true);
-    if (engine::Node* home = origParent.Get()) node->SetParent(home, true);
-    node->SetLocalPosition(origPos);
+    SetISystem();
     // As on the room's first frame: what it lay on at start (a shelf, a counter) takes it.
-    OnReleased();
+    if (node->ActiveInHierarchy()) OnReleased();
 }
 
 engine::Task IOCookies::ResetPosition() {

@@ -7,6 +7,10 @@
 #include "platform/engine/core/task.h"
 #include "world/props/i_o_eatable.h"
 
+namespace Core::Systems {
+class InteractiveSystem;
+}
+
 namespace ZirevuVuririz {
 
 /// A snack: a cookie, and through its variants any food, fruit or medicine. Eaten by a
@@ -50,8 +54,9 @@ public:
     bool OnTrashed() override;
     /// Eaten: as thrown away.
     void OnConsume() override;
-    /// Shows the hidden snack again at its starting place and lets it settle there.
-    void ComeBack();
+    /// Shows the hidden snack again at its starting place in `room` (the one it was eaten
+    /// in) and lets it settle there.
+    void ComeBack(Core::Systems::InteractiveSystem& room);
     /// Makes the snack static or movable, with a line in the log.
     void SetStatic(bool status);
 
