@@ -311,7 +311,11 @@ std::optional<Violation> Checks::CheckHolders(InteractiveSystem& room) {
 std::optional<Violation> Checks::CheckSleeping(InteractiveSystem& room) {
     const std::string roomName = room.GetNode()->Name();
     if (!room.iEntities.empty() || !room.iObjects.empty() || !room.touchColliders.empty()) {
-        return Violation{roomName, "asleep with entities still in its tables"};
+        const IEntity* left = !room.iEntities.empty()  ? room.iEntities.begin()->second.Get()
+                              : !room.iObjects.empty() ? room.iObjects.begin()->second.Get()
+                                                       : room.touchColliders.begin()->second.Get();
+        return Violation{roomName, "asleep with entities still in its tables, such as " +
+                                       (left ? NodePath(left->GetNode()) : std::string("a destroyed one"))};
     }
     engine::BoxCollider* roomBox = room.GetNode()->GetComponent<engine::BoxCollider>();
     sleepers.clear();

@@ -34,6 +34,7 @@
 #include "platform/native_plugin/tovi_plugin.h"
 #include "tools/soak/recording_file.h"
 #include "tools/soak/soak_checks.h"
+#include "world/chairs/i_o_chair.h"
 #include "world/palette/i_e_palette.h"
 #include "tools/soak/soak_fingers.h"
 
@@ -56,7 +57,7 @@ const char* const SOAK_USAGE =
     "  --replay FILE      play a recorded session under the checks instead\n"
     "  --dump-state FILE  at a violation, write the state the input led to\n"
     "  --plant-mid-air N  after frame N, lift a resting prop into the air (tests the checks)\n"
-    "  --plant-monster    with --plant-mid-air, lift a monster standing in the room instead\n"
+    "  --plant-monster    with --plant-mid-air, lift a monster standing or seated instead\n"
     "  --content DIR      the content folder (default: the source tree's)\n"
     "  --assets DIR       the built pictures and sounds (default: the build's)\n";
 
@@ -95,15 +96,17 @@ bool WriteText(const std::filesystem::path& path, const std::string& text) {
 int FrameOf(double time) { return 1 + static_cast<int>(std::ceil(time / STEP - 1e-6)); }
 
 /// Lifts the first resting prop of the current room that a wall would send down (or, with
-/// `monster`, the first monster standing there) two units into the air, where the checks
-/// must find it.
+/// `monster`, the first monster standing or seated there) two units into the air, where
+/// the checks must find it.
 std::string PlantMidAir(Core::SceneManager& manager, bool monster) {
     Core::Systems::InteractiveSystem* room = manager.currentISystem.Get();
     if (!room) return {};
     engine::BoxCollider* roomBox = room->GetNode()->GetComponent<engine::BoxCollider>();
     for (const auto& [key, ref] : room->iObjects) {
         Core::Enitites::IObject* object = ref.Get();
-        if (!object || object->IsStatic() || object->IsSelected() || object->Parent() ||
+        // A monster may be seated: its chair or the jail's bench holds it.
+        const bool seated = monster && object && dynamic_cast<Core::Enitites::IOChair*>(object->Parent());
+        if (!object || object->IsStatic() || object->IsSelected() || (object->Parent() && !seated) ||
             object->MoveCoroutine().IsRunning() || !object->MainCollider() ||
             !object->onReleaseFilter.IsMatch(Core::ID::WALL) || (object->id == Core::ID::CHARACTER) != monster) {
             continue;
