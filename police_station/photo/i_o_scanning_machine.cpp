@@ -39,6 +39,9 @@ void IOScanningMachine::OnTapPlayAnimationIfThere() {
 void IOScanningMachine::SwanPaper() {
     engine::Engine& engine = GetEngine();
     engine::Node* node = GetNode();
+    // Carried into the palette's strip in a monster's hand, it belongs to no room: a sheet
+    // made there would join the room the strip is shown in.
+    if (!GetISystem()) return;
     if (paper.empty()) {
         engine.GetLog().Error("Scanner has no paper template", node->Name(), node->GetInstanceID());
         return;

@@ -349,6 +349,16 @@ TEST_F(ScannerTest, WithoutAPaperTemplateNothingComesOutAndTheLogSaysSo) {
     EXPECT_TRUE(Papers().empty());
 }
 
+TEST_F(ScannerTest, AScannerThatHasLeftItsRoomPrintsNothing) {
+    Start();
+    TapScanner();
+    backend.RunFrame();
+    // In a monster's hand put back into the palette's strip, as the palette takes it.
+    scanner->SetISystem(nullptr);
+    backend.RunSeconds(1.0f);
+    EXPECT_TRUE(Papers().empty());
+}
+
 TEST_F(ScannerTest, APaperWaitsInTheTrayOfAScannerHeldUpUntilAFingerTakesIt) {
     Start();
     // Carried up into the air by a finger and printing there, as a child may do.
