@@ -207,4 +207,47 @@ TEST_F(StationJail, AKeyStillHeldWhenTheRoomSleepsComesToRestOnTheFloorInsideThe
     }
 }
 
+TEST_F(StationJail, WhatAMonsterHeldWhenTheRoomsSleepPutItInTheCellLandsOnAFloor) {
+    // One finger holds the magnifier over the monster's hand, another the monster over the
+    // open cell, when the room goes to sleep: the sleep lets go of both, the hand takes the
+    // magnifier, the cell seats the monster and its hands drop what they hold.
+    Tap(Lock());
+    ASSERT_TRUE(door->IsOpen());
+    IObject* magnifier = Named<IObject>("Magnifier");
+    IEHand* left = Hand(green, "Left");
+    const Vector2 body{green->Position().x, green->Position().y + 1.0f};
+    Down(1, body);
+    backend.RunFrame();
+    for (int i = 1; i <= 20; ++i) {
+        Move(1, body + (InTheCell() - body) * (static_cast<float>(i) / 20.0f));
+        backend.RunFrame();
+    }
+    backend.RunFrames(10);
+    ASSERT_TRUE(green->IsSelected());
+    const Vector2 grip = Centre(magnifier);
+    Down(0, grip);
+    backend.RunFrame();
+    for (int i = 1; i <= 20; ++i) {
+        Move(0, grip + (Centre(left) - grip) * (static_cast<float>(i) / 20.0f));
+        backend.RunFrame();
+    }
+    backend.RunFrames(5);
+    ASSERT_TRUE(magnifier->IsSelected());
+
+    room->GetNode()->SetActive(false);
+    room->GetNode()->SetActive(true);
+    backend.RunSeconds(1.5f);
+
+    EXPECT_TRUE(InCell(green));
+    EXPECT_EQ(left->holdingObject.Get(), nullptr);
+    auto* cellFloor = Entity<Core::Enitites::IEGroundSurface>("Jail Cell/Cell Floor");
+    const bool onAFloor = magnifier->Parent() == cellFloor ||
+                          (magnifier->Bottom() >= room->mainGround->Bottom() - 1e-3f &&
+                           magnifier->Bottom() <= room->mainGround->Top() + 1e-3f);
+    EXPECT_TRUE(onAFloor) << "bottom " << magnifier->Bottom() << " under "
+                          << magnifier->GetNode()->Parent()->Name();
+    Up(0, Centre(left));
+    Up(1, InTheCell());
+}
+
 }  // namespace

@@ -84,7 +84,9 @@ std::vector<std::string> Checks::RecentLogAbout(const std::string& name) const {
     std::vector<std::string> lines;
     for (size_t i = 0; i < recent.size(); ++i) {
         const RecentLine& line = recent[(recentNext + i) % recent.size()];
-        if (line.frame == 0 || line.contextName != name) continue;
+        if (line.frame == 0) continue;
+        // About it, or naming it (a holder's "OnChildRemoved(Book Red)").
+        if (line.contextName != name && line.text.find("(" + name + ")") == std::string::npos) continue;
         lines.push_back("frame " + std::to_string(line.frame) + ": " + line.text);
     }
     return lines;

@@ -77,7 +77,8 @@ public:
     /// How many of the log's last lines, of every level, are kept for a violation's report.
     static constexpr size_t RECENT_LOG_LINES = 4000;
     /// Of the last RECENT_LOG_LINES lines of the log, oldest first, those about the node
-    /// named `name` (the last part of a violation's subject), with the frame each came in.
+    /// named `name` (the last part of a violation's subject) or naming it in brackets, with
+    /// the frame each came in.
     std::vector<std::string> RecentLogAbout(const std::string& name) const;
 
 private:
