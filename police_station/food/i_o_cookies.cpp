@@ -61,8 +61,11 @@ void IOCookies::ComeBack(Core::Systems::InteractiveSystem& room) {
     // since: then it comes back straight under the room, where it lay.
     engine::Node* home = origParent.Get();
     const engine::Node* palette = room.palette ? room.palette->GetNode() : nullptr;
+    // A home that is itself a holder (a chair it lay on) holds nothing it did not take:
+    // the snack comes back under the room and the release finds it a taker.
     const bool homeInRoom = home && (home == roomNode || home->IsChildOf(roomNode)) &&
-                            !(palette && (home == palette || home->IsChildOf(palette)));
+                            !(palette && (home == palette || home->IsChildOf(palette))) &&
+                            !home->GetComponent<Core::Enitites::IEntity>();
     // Moved home while hidden, so that it never shows where it was eaten.
     if (homeInRoom) {
         node->SetParent(home, true);

@@ -239,24 +239,29 @@ TEST_F(BreakRoom, MedicineBackFromTheBinIsOnItsWallShelfAgain) {
     EXPECT_FALSE(medicine->MoveCoroutine().IsRunning());
 }
 
-TEST_F(BreakRoom, ASnackWhoseHomeHasLeftTheRoomComesBackUnderTheRoomWhereItLay) {
-    // A snack the room first saw in a monster's hand has that hand as its home; the monster
-    // then leaves the room (into the palette, or through a doorway) while the snack is away.
-    auto* donut = Named<IOFood>("Donut");
-    ASSERT_NE(donut, nullptr);
-    engine::Node* hand = green->GetNode()->FindPath("Body/Hands/Left");
-    ASSERT_NE(hand, nullptr);
-    donut->origParent = hand;
-    donut->origPos = {0, 0, 0};
-    ASSERT_TRUE(donut->OnTrashed());
-    green->GetNode()->SetParent(nullptr, true);
-    backend.RunSeconds(2.2f);
-    ASSERT_TRUE(donut->GetNode()->ActiveSelf()) << "back";
-    EXPECT_FALSE(donut->GetNode()->IsChildOf(green->GetNode())) << "not in the hand of a monster that has gone";
-    EXPECT_TRUE(donut->GetNode()->IsChildOf(room->GetNode()));
-    EXPECT_EQ(donut->GetISystem(), room);
-    EXPECT_EQ(room->GetIEntityByInstanceId(donut->GetInstanceID()), donut);
-    EXPECT_NEAR(donut->Position().x, donut->initPos.x, 1e-3f) << "where it lay";
+TEST_F(BreakRoom, ASnackWhoseHomeIsAHolderComesBackUnderTheRoomWhereItLay) {
+    // A snack the room first saw in a monster's hand has that hand as its home. The hand
+    // may since have left the room with its monster (into the palette, or through a
+    // doorway), or it is still here but holds nothing it did not take itself.
+    for (bool monsterLeaves : {false, true}) {
+        SCOPED_TRACE(monsterLeaves ? "the monster has left" : "the monster is still here");
+        auto* donut = Named<IOFood>("Donut");
+        ASSERT_NE(donut, nullptr);
+        engine::Node* hand = green->GetNode()->FindPath("Body/Hands/Left");
+        ASSERT_NE(hand, nullptr);
+        donut->origParent = hand;
+        donut->origPos = {0, 0, 0};
+        ASSERT_TRUE(donut->OnTrashed());
+        if (monsterLeaves) green->GetNode()->SetParent(nullptr, true);
+        backend.RunSeconds(2.5f);
+        ASSERT_TRUE(donut->GetNode()->ActiveSelf()) << "back";
+        EXPECT_FALSE(donut->GetNode()->IsChildOf(green->GetNode())) << "not slipped into a hand";
+        EXPECT_TRUE(donut->GetNode()->IsChildOf(room->GetNode()));
+        EXPECT_EQ(donut->GetISystem(), room);
+        EXPECT_EQ(room->GetIEntityByInstanceId(donut->GetInstanceID()), donut);
+        EXPECT_NEAR(donut->Position().x, donut->initPos.x, 1e-3f) << "where it lay";
+        EXPECT_NE(donut->Parent(), nullptr) << "on what it lay on, the counter";
+    }
 }
 
 TEST_F(BreakRoom, CookiesPileOnThePlateWhichKeepsOutOtherFood) {
