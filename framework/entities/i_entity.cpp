@@ -81,9 +81,10 @@ bool IEntity::IsOverlapPoint(Vector2 worldPoint) {
 }
 
 Vector3 IEntity::PositionAfterSettingBottom(float bottomInWorld) {
+    // From the world box as it stands: the collider's offset is in the node's own axes,
+    // which a turned (a carried key) or scaled node no longer shares with the world.
     Vector3 position = GetNode()->Position();
-    float offsetY = MainCollider() ? MainCollider()->Offset().y : 0.0f;
-    return {position.x, bottomInWorld + Height() * 0.5f - offsetY, position.z};
+    return {position.x, position.y + (bottomInWorld - Bottom()), position.z};
 }
 
 // --- room and holder --------------------------------------------------------------------

@@ -216,7 +216,18 @@ void IObject::OnReleased() {
     engine::Log& log = GetEngine().GetLog();
     const std::string& name = GetNode()->Name();
     IEntity* taker = nullptr;
-    if (IEntity* hover = hoverInteractor.Get(); hover && OnHandleInteractor(hover)) taker = hover;
+    // The hover target was found before the object's last step, from where it was then:
+    // it counts only while the object still overlaps it in its room. The last step may
+    // have taken it off (a prop rising as the finger rests, let go in the next frame), and
+    // the target may have left the room (a monster put back into the palette in this
+    // frame takes its hands along), where the room's lookup no longer finds it.
+    IEntity* hover = hoverInteractor.Get();
+    if (hover) {
+        bool overlapping = false;
+        for (IEntity* interactor : GetCastedInteractors()) overlapping = overlapping || interactor == hover;
+        if (!overlapping) hover = nullptr;
+    }
+    if (hover && OnHandleInteractor(hover)) taker = hover;
     if (!taker) {
         for (IEntity* interactor : GetCastedInteractors()) {
             if (onReleaseFilter.IsMatch(interactor->id) && OnHandleInteractor(interactor)) {

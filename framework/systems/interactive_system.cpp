@@ -188,7 +188,29 @@ void InteractiveSystem::SetPalette(IEntity* newPalette) {
 
 // --- frame ------------------------------------------------------------------------------
 
+void InteractiveSystem::AfterAwakeSeconds(float seconds, std::function<void()> action) {
+    if (action) awakeWaits.push_back({seconds, std::move(action)});
+}
+
+void InteractiveSystem::RunDueWaits() {
+    const float dt = GetEngine().Time().deltaTime;
+    dueActions.clear();
+    for (auto it = awakeWaits.begin(); it != awakeWaits.end();) {
+        it->remaining -= dt;
+        if (it->remaining <= 0.0f) {
+            dueActions.push_back(std::move(it->action));
+            it = awakeWaits.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Taken out first: an action may ask for a wait of its own, which counts from the next frame.
+    for (auto& action : dueActions) action();
+    dueActions.clear();
+}
+
 void InteractiveSystem::Update() {
+    if (!awakeWaits.empty()) RunDueWaits();
     // Objects that register during the pass wait for the next frame; ones that leave are skipped.
     updatePass.clear();
     for (auto& [key, ref] : iObjects) updatePass.emplace_back(key, ref);

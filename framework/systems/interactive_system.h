@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -78,6 +79,11 @@ public:
     Enitites::IEntity* GetIEntityByInstanceId(int32_t instanceId) const;
     /// Takes the palette into this room: initializes it once and moves it under the camera.
     void SetPalette(Enitites::IEntity* newPalette);
+    /// Runs `action` once this room has been awake `seconds` longer. A task of the room's
+    /// stops for good when the room sleeps; this wait only pauses, and runs out once the
+    /// room is awake again (an eaten snack's return). Waits that end on the same frame run
+    /// in the order they were asked for.
+    void AfterAwakeSeconds(float seconds, std::function<void()> action);
     /// True when this room has called the entity's Init.
     bool IsInitialized(int32_t instanceId) const { return initializedEntities.count(instanceId) > 0; }
 
@@ -121,6 +127,13 @@ private:
     // allocates nothing; the change count tells it when an entry may have left meanwhile.
     std::vector<std::pair<int32_t, engine::Ref<Enitites::IObject>>> updatePass;
     uint32_t objectTableChanges = 0;
+    struct AwakeWait {
+        float remaining;
+        std::function<void()> action;
+    };
+    std::vector<AwakeWait> awakeWaits;
+    std::vector<std::function<void()>> dueActions;
+    void RunDueWaits();
 };
 
 }  // namespace Core::Systems

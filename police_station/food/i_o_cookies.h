@@ -7,12 +7,17 @@
 #include "platform/engine/core/task.h"
 #include "world/props/i_o_eatable.h"
 
+namespace Core::Systems {
+class InteractiveSystem;
+}
+
 namespace ZirevuVuririz {
 
 /// A snack: a cookie, and through its variants any food, fruit or medicine. Eaten by a
-/// mouth or thrown into a dustbin, it hides and comes back REGENERATE_SECONDS later under
-/// the node it lay on at start, at its starting place, so the station never runs out of
-/// food. A snack made at run time (`isCreated`) is destroyed instead.
+/// mouth or thrown into a dustbin, it hides and comes back after REGENERATE_SECONDS of its
+/// room's awake time under the node it lay on at start, at its starting place, where it
+/// settles again (a shelf takes it back), so the station never runs out of food. A snack
+/// made at run time (`isCreated`) is destroyed instead.
 class IOCookies : public Core::Enitites::IOEatable {
 public:
     static constexpr const char* TRASH_LOG = "OnTrash Foodd ";
@@ -21,6 +26,7 @@ public:
     static constexpr float PARKED_Y = -25.0f;
     static constexpr float PARKED_Z = 10.0f;
     static constexpr float RESET_SECONDS = 5.0f;
+    static constexpr float REGENERATE_SECONDS = 2.0f;
 
     explicit IOCookies(engine::Node& node);
 
@@ -48,6 +54,9 @@ public:
     bool OnTrashed() override;
     /// Eaten: as thrown away.
     void OnConsume() override;
+    /// Shows the hidden snack again at its starting place in `room` (the one it was eaten
+    /// in) and lets it settle there.
+    void ComeBack(Core::Systems::InteractiveSystem& room);
     /// Makes the snack static or movable, with a line in the log.
     void SetStatic(bool status);
 

@@ -5,11 +5,16 @@
 #include "characters/i_e_hand.h"
 #include "characters/i_e_head.h"
 #include "characters/i_e_mouth.h"
+#include "framework/systems/interactive_system.h"
 #include "platform/engine/core/fields.h"
 #include "platform/engine/core/node.h"
 #include "platform/engine/physics/box_collider.h"
 #include "police_station/ids.h"
 #include "police_station/jail/i_o_door.h"
+#include "police_station/surfaces/i_e_mid_surface.h"
+#include "police_station/surfaces/i_e_short_surface.h"
+#include "police_station/surfaces/i_o_books_shelf.h"
+#include "world/ground/i_e_ground_surface.h"
 
 namespace ZirevuVuririz {
 
@@ -26,9 +31,22 @@ void SetBoxEnabled(IEntity* part, bool enabled) {
     if (auto* box = part->MainCollider()) box->SetEnabled(enabled);
 }
 
-/// Detaches `object` from whatever holds it and lets it fall onto what is below.
-void Drop(IObject* object) {
+/// Detaches `object` from whatever holds it and lets it fall onto what is below. While the
+/// room goes to sleep (its sleep let go of the finger that held the monster over the cell),
+/// what leaves the monster would land under a room already asleep, where no release finds a
+/// taker and no motion runs: it is laid on the cell's floor at once instead.
+void Drop(IObject* object, Core::Enitites::IEGroundSurface* cellFloor) {
     if (!object) return;
+    Core::Systems::InteractiveSystem* room = object->GetISystem();
+    if (cellFloor && room && !room->IsActiveAndEnabled()) {
+        object->FinishMotion();  // its slide into the hand, ended where it was going
+        object->SetParent(cellFloor);
+        engine::Vector3 target = cellFloor->GetNode()->InverseTransformPoint(
+            object->PositionAfterSettingBottom(cellFloor->Top() + cellFloor->localY));
+        target.z = cellFloor->localZ;
+        object->GetNode()->SetLocalPosition(target);
+        return;
+    }
     object->SetParent(nullptr);
     object->OnReleased();
 }
@@ -69,6 +87,25 @@ void IOInsideJail::Init() {
     isDoorClose = GetNode()->GetComponentInParent<IODoor>(true);
 }
 
+Core::Enitites::IEGroundSurface* IOInsideJail::CellFloor() const {
+    // The lowest plain ground surface of the cell the door belongs to (the bench's seat is
+    // a short surface, higher up).
+    const engine::Node* door = GetNode()->Parent();
+    const engine::Node* cell = door ? door->Parent() : nullptr;
+    if (!cell) return nullptr;
+    std::vector<Core::Enitites::IEGroundSurface*> surfaces;
+    cell->GetComponentsInChildren(surfaces, false);
+    Core::Enitites::IEGroundSurface* lowest = nullptr;
+    for (auto* surface : surfaces) {
+        if (dynamic_cast<IEShortSurface*>(surface) || dynamic_cast<IEMidSurface*>(surface) ||
+            dynamic_cast<IOBooks_Shelf*>(surface)) {
+            continue;
+        }
+        if (!lowest || surface->Top() < lowest->Top()) lowest = surface;
+    }
+    return lowest;
+}
+
 bool IOInsideJail::IsOccupied() {
     if (IOChair::IsOccupied()) return true;
     interactee1.Reset();
@@ -93,7 +130,7 @@ void IOInsideJail::OnChildAttached(IEntity* child) {
     for (IEHand* hand : {handL.Get(), handR.Get()}) {
         if (!hand) continue;
         SetBoxEnabled(hand, false);
-        Drop(HeldBy(*hand));
+        Drop(HeldBy(*hand), CellFloor());
     }
     mouth = node->GetComponentInChildren<IEMouth>(true);
     head = node->GetComponentInChildren<IEHead>(true);
@@ -102,7 +139,7 @@ void IOInsideJail::OnChildAttached(IEntity* child) {
         // Held by reference: a hat that lands may set others moving.
         const std::vector<IObject*> found = WornBy(*h);
         std::vector<engine::Ref<IObject>> worn(found.begin(), found.end());
-        for (auto& ref : worn) Drop(ref.Get());
+        for (auto& ref : worn) Drop(ref.Get(), CellFloor());
     }
 }
 

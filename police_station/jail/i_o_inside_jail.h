@@ -9,6 +9,10 @@ class IEHead;
 class IEMouth;
 }  // namespace Core::Enitites::Character
 
+namespace Core::Enitites {
+class IEGroundSurface;
+}
+
 namespace ZirevuVuririz {
 
 class IODoor;
@@ -49,6 +53,8 @@ public:
     void SetChildStatic(bool status);
     /// True while a direct child node carries an object; forgets the character otherwise.
     bool IsOccupied();
+    /// The floor of the cell ("Cell Floor"), where what the jailed monster drops lies.
+    Core::Enitites::IEGroundSurface* CellFloor() const;
 
     void StateFields(engine::FieldVisitor& visitor) override;
 };

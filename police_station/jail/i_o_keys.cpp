@@ -15,6 +15,10 @@ void IOKeys::Init() {
     id = IDS::KEY;
     onReleaseFilter.AddInteractors({IDS::GROUND, IDS::CHAIR, IDS::WALL, IDS::GROUNDSURFACE, IDS::CHARACTER_HAND,
                                     IDS::HANDLER_KEY, IDS::DOOR});
+    // Each room runs Init on what it takes in for the first time, the key carried through a
+    // doorway too: its start is the one it had in its own room, beside its hook.
+    if (startRecorded) return;
+    startRecorded = true;
     origParent = GetNode()->Parent();
     origPos = GetNode()->LocalPosition();
 }

@@ -17,9 +17,11 @@ public:
     engine::Vector3 origPos;
     /// Its parent node at the start.
     engine::Ref<engine::Node> origParent;
+    /// Whether the start above has been taken, at the first Init.
+    bool startRecorded = false;
 
     /// Type KEY; handed to floors, chairs, walls, surfaces, hands, key hooks and doors.
-    /// Remembers where it starts. The simple prop's Init is not run.
+    /// Remembers where it starts, at the first Init only. The simple prop's Init is not run.
     void Init() override;
     /// Upright again when a hook takes it.
     bool OnHandleInteractor(Core::Enitites::IEntity* interactor) override;

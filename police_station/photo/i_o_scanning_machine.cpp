@@ -1,5 +1,6 @@
 #include "police_station/photo/i_o_scanning_machine.h"
 
+#include "framework/entities/i_object.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/core/fields.h"
 #include "platform/engine/core/log.h"
@@ -38,6 +39,9 @@ void IOScanningMachine::OnTapPlayAnimationIfThere() {
 void IOScanningMachine::SwanPaper() {
     engine::Engine& engine = GetEngine();
     engine::Node* node = GetNode();
+    // Carried into the palette's strip in a monster's hand, it belongs to no room: a sheet
+    // made there would join the room the strip is shown in.
+    if (!GetISystem()) return;
     if (paper.empty()) {
         engine.GetLog().Error("Scanner has no paper template", node->Name(), node->GetInstanceID());
         return;
@@ -47,6 +51,9 @@ void IOScanningMachine::SwanPaper() {
     const engine::Node* outlet = pos.Get();
     sheet.node->SetPosition(outlet ? outlet->Position() : node->Position());
     sheet.node->SetRotation(0.0f);
+    // The sheet waits in the tray, wherever the machine stands (a table, a shelf, a
+    // monster's hand), until a finger takes it, as a camera's photo waits on the camera.
+    if (auto* sheetProp = sheet.node->GetComponent<Core::Enitites::IObject>()) sheetProp->SetParent(this);
     engine.GetLog().Debug("SwanPaper " + sheet.node->Name(), node->Name(), node->GetInstanceID());
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 #include "framework/core/sound_switch.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/device/resources.h"
@@ -72,16 +75,46 @@ TEST_F(IEntityTest, BoxesSharingAnEdgeDoNotOverlap) {
     EXPECT_TRUE(c->IsOverlapAABB(*b));
 }
 
-TEST_F(IEntityTest, PositionAfterSettingBottomAllowsForTheColliderOffset) {
-    engine::Node* node = AddNode("Box", {3, 7, 2});
-    node->GetComponent<engine::BoxCollider>()->SetSize({1, 2});
-    node->GetComponent<engine::BoxCollider>()->SetOffset({0, 0.5f});
-    auto* entity = node->AddComponent<ProbeEntity>();
+TEST_F(IEntityTest, PositionAfterSettingBottomPutsTheBoxsWorldBottomThere) {
+    // A carried jail key is tilted a quarter turn: its box's offset then lies across, and
+    // a scaled prop's offset grows with it. The node must go where the world box's bottom
+    // lands on the line, whatever the turn and the scale.
+    struct Case {
+        const char* name;
+        float degrees;
+        engine::Vector3 scale;
+        float expectedY;
+    };
+    const Case cases[] = {
+        {"upright", 0.0f, {1, 1, 1}, 1.5f},
+        {"a quarter turn", 90.0f, {1, 1, 1}, 1.25f},
+        {"a quarter turn back", -90.0f, {1, 1, 1}, 1.75f},
+        {"upside down", 180.0f, {1, 1, 1}, 2.5f},
+        {"twice the size", 0.0f, {2, 2, 1}, 2.0f},
+    };
+    std::vector<ProbeEntity*> entities;
+    for (const Case& c : cases) {
+        engine::Node* node = AddNode(c.name, {3, 7, 2});
+        node->SetRotation(c.degrees);
+        node->SetLocalScale(c.scale);
+        auto* box = node->GetComponent<engine::BoxCollider>();
+        box->SetSize({1, 2});
+        box->SetOffset({0.25f, 0.5f});
+        entities.push_back(node->AddComponent<ProbeEntity>());
+    }
     GoLive();
-    engine::Vector3 p = entity->PositionAfterSettingBottom(1.0f);
-    EXPECT_FLOAT_EQ(p.x, 3.0f);
-    EXPECT_FLOAT_EQ(p.y, 1.5f);
-    EXPECT_FLOAT_EQ(p.z, 2.0f);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        ProbeEntity* entity = entities[i];
+        engine::Node* node = entity->GetNode();
+        engine::Vector3 p = entity->PositionAfterSettingBottom(1.0f);
+        EXPECT_FLOAT_EQ(p.x, 3.0f);
+        EXPECT_NEAR(p.y, c.expectedY, 1e-5f);
+        EXPECT_FLOAT_EQ(p.z, 2.0f);
+        node->SetPosition(p);
+        EXPECT_NEAR(entity->Bottom(), 1.0f, 1e-5f);
+    }
 }
 
 TEST_F(IEntityTest, SetParentWithoutParentEntityGoesUnderTheRoomAndTellsTheOldParent) {

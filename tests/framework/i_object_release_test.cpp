@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,42 @@ TEST_F(ReleaseTest, AnObstructingInteractorEndsTheSearchAndTheFloorTakesIt) {
     EXPECT_EQ(journal, (std::vector<std::string>{"obstruct? Lid", "floor"}));
     EXPECT_TRUE(log.Contains("Cup obstructed By Lid"));
     EXPECT_TRUE(Interactions().empty());
+}
+
+// The hover target comes from before the object's last step. Let go right after a step
+// that took it off the target (the lift of a resting finger), or after the target left the
+// room, the object does not go to it: it is released among what it overlaps now.
+TEST_F(ReleaseTest, AHoverTargetTheObjectNoLongerOverlapsInItsRoomIsNotAsked) {
+    struct Case {
+        const char* name;
+        bool stepAway;
+        bool targetLeaves;
+        DragObject* cup = nullptr;
+        Taker* hand = nullptr;
+    };
+    Case cases[] = {{"the last step took it off", true, false}, {"the target left the room", false, true}};
+    float x = 0.0f;
+    for (Case& c : cases) {
+        c.cup = AddObject(std::string("Cup, ") + c.name, {x, 1, 0}, {HAND});
+        c.hand = AddTaker(std::string("Hand, ") + c.name, {x, 1, 2}, HAND);
+        x += 10.0f;
+    }
+    Start();
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float at = c.cup->Position().x;
+        c.cup->claimHover = c.hand->GetNode()->Name();
+        c.cup->OnPointerDown({at, 1}, 0);
+        c.cup->Position({at, 1.05f, -45});
+        ASSERT_EQ(c.cup->HoverInteractor(), c.hand);
+        if (c.stepAway) c.cup->Position({at + 4.0f, 1, -45});
+        if (c.targetLeaves) c.hand->SetISystem(nullptr);
+        journal.clear();
+        c.cup->OnPointerUp({at, 1}, 0);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "ask " + c.hand->GetNode()->Name()), 0);
+        EXPECT_NE(c.cup->GetNode()->Parent(), c.hand->GetNode());
+        EXPECT_EQ(journal, (std::vector<std::string>{"floor"}));
+    }
 }
 
 TEST_F(ReleaseTest, AStaticObjectIgnoresItsRelease) {

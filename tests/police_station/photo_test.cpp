@@ -307,6 +307,7 @@ TEST_F(ScannerTest, ATapScansAndTheAnimationPutsOnePaperOutAtTheOutlet) {
     EXPECT_EQ(paper->GetISystem(), room);
     EXPECT_EQ(paper->id, IDS::PAPER);
     EXPECT_TRUE(paper->onReleaseFilter.IsMatch(IDS::DUSTBIN));
+    EXPECT_EQ(paper->Parent(), scanner) << "it waits in the scanner's tray, wherever the scanner stands";
 
     backend.RunSeconds(1.0f);
     EXPECT_EQ(scanner->Animator()->CurrentState(), "Idle");
@@ -346,6 +347,34 @@ TEST_F(ScannerTest, WithoutAPaperTemplateNothingComesOutAndTheLogSaysSo) {
     scanner->paper = "Props/No Such Paper";
     scanner->SwanPaper();
     EXPECT_TRUE(Papers().empty());
+}
+
+TEST_F(ScannerTest, AScannerThatHasLeftItsRoomPrintsNothing) {
+    Start();
+    TapScanner();
+    backend.RunFrame();
+    // In a monster's hand put back into the palette's strip, as the palette takes it.
+    scanner->SetISystem(nullptr);
+    backend.RunSeconds(1.0f);
+    EXPECT_TRUE(Papers().empty());
+}
+
+TEST_F(ScannerTest, APaperWaitsInTheTrayOfAScannerHeldUpUntilAFingerTakesIt) {
+    Start();
+    // Carried up into the air by a finger and printing there, as a child may do.
+    ASSERT_NE(scanner->OnPointerDown(scanner->GetNode()->Position().XY(), 3), nullptr);
+    scanner->GetNode()->SetPosition({0, 1.5f, scanner->GetNode()->Position().z});
+    TapScanner();
+    backend.RunSeconds(0.8f);
+    ASSERT_EQ(Papers().size(), 1u);
+    IOPaper* paper = Papers()[0];
+    EXPECT_EQ(paper->Parent(), scanner);
+    scanner->GetNode()->SetPosition({1, 2.0f, scanner->GetNode()->Position().z});
+    EXPECT_NEAR((paper->GetNode()->Position() - outlet->Position()).Length(), 0.0f, 1e-4f) << "it goes along";
+
+    ASSERT_NE(paper->OnPointerDown(paper->GetNode()->Position().XY(), 4), nullptr);
+    EXPECT_EQ(paper->Parent(), nullptr) << "taken out of the tray";
+    EXPECT_FALSE(paper->GetNode()->IsChildOf(scanner->GetNode()));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "characters/character_lock.h"
+#include "characters/i_e_hand.h"
+#include "characters/i_o_character.h"
 #include "main_scene_fixture.h"
 
 namespace {
@@ -78,6 +80,66 @@ TEST_F(MainScenePaletteTest, AMonsterPulledOutIntoTheFrontOfficeStaysThereAndGoe
     EXPECT_EQ(Entry(4), monster) << name;
     EXPECT_EQ(monster->GetISystem(), nullptr);
     EXPECT_EQ(frontOffice->GetIEntityByInstanceId(monster->GetInstanceID()), nullptr);
+}
+
+TEST_F(MainScenePaletteTest, APropHeldOverAMonstersHandStaysInTheRoomWhenAnotherFingerPutsTheMonsterBack) {
+    TapToggle();
+    const size_t index = MiddleEntry();
+    IObject* monster = Entry(index);
+    const Vector2 from = OnEntry(index);
+    DragFinger(from, {from.x, from.y + 5.0f});
+    Up(0, {from.x, from.y + 5.0f});
+    backend.RunSeconds(2.0f);
+    auto* frontOffice = Room("Front Office");
+    ASSERT_EQ(monster->GetISystem(), frontOffice);
+    auto* hand = monster->GetNode()->FindPath("Body/Hands/Left")->GetComponent<Core::Enitites::Character::IEHand>();
+    ASSERT_NE(hand, nullptr);
+
+    // Finger 0 carries the monster back over the strip and holds it there.
+    const Vector2 body{monster->Position().x, monster->Position().y + 1.0f};
+    const Vector2 slot{(Entry(3)->Position().x + Entry(4)->Position().x) * 0.5f, OnEntry(3).y};
+    DragFinger(body, slot, 20, 40);
+    ASSERT_TRUE(monster->IsSelected());
+
+    // Finger 1 brings a prop in sight that a hand takes over the monster's hand.
+    const float camX = CameraX();
+    IObject* prop = nullptr;
+    for (const auto& [key, ref] : frontOffice->iObjects) {
+        IObject* object = ref.Get();
+        if (!object || object->IsStatic() || object->Parent() || object == monster ||
+            dynamic_cast<Core::Enitites::Character::IOCharacter*>(object) ||
+            !object->onReleaseFilter.IsMatch(hand->id) || std::abs(object->Position().x - camX) > 6.0f) {
+            continue;
+        }
+        prop = object;
+        break;
+    }
+    ASSERT_NE(prop, nullptr);
+    const engine::Rect box = prop->TouchCollider()->Bounds();
+    const Vector2 grip{(box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f};
+    const engine::Rect handBox = hand->MainCollider()->Bounds();
+    const Vector2 overHand{(handBox.min.x + handBox.max.x) * 0.5f, (handBox.min.y + handBox.max.y) * 0.5f};
+    Down(1, grip);
+    backend.RunFrame();
+    for (int i = 1; i <= 15; ++i) {
+        Move(1, grip + (overHand - grip) * (static_cast<float>(i) / 15.0f));
+        backend.RunFrame();
+    }
+    backend.RunFrames(5);
+    ASSERT_TRUE(prop->IsSelected());
+    ASSERT_EQ(prop->HoverInteractor(), hand);
+
+    // Both let go in one frame: the monster goes into the strip first, and the prop's
+    // hover target is a hand that has just left the room.
+    Up(0, slot);
+    Up(1, overHand);
+    backend.RunSeconds(1.5f);
+    ASSERT_EQ(monster->GetISystem(), nullptr) << "in the strip";
+    EXPECT_NE(prop->Parent(), hand) << "the hand has left the room";
+    EXPECT_EQ(hand->holdingObject.Get(), nullptr);
+    EXPECT_FALSE(prop->GetNode()->IsChildOf(palette->contents.Get()));
+    EXPECT_EQ(prop->GetISystem(), frontOffice);
+    EXPECT_EQ(frontOffice->GetIEntityByInstanceId(prop->GetInstanceID()), prop);
 }
 
 TEST_F(MainScenePaletteTest, AFingerAlongTheStripScrollsItAndItEasesBackInsideItsLimits) {

@@ -6,6 +6,7 @@
 
 #include "main_scene_fixture.h"
 #include "platform/engine/audio/audio_source.h"
+#include "police_station/jail/i_o_keys.h"
 #include "world/tap/i_o_simple_tap.h"
 
 namespace {
@@ -241,6 +242,39 @@ TEST_F(MainSceneRoomsTest, TheMusicPlaysLoopedFromTheStart) {
     EXPECT_TRUE(manager->Music()->IsPlaying());
     EXPECT_TRUE(manager->Music()->loop);
     EXPECT_EQ(manager->Music()->clip, "Audio/music play");
+}
+
+TEST_F(MainSceneRoomsTest, TheJailKeyCarriedToAnotherRoomStillGoesHomeToItsHookInTheJail) {
+    auto* frontOffice = Room("Front Office");
+    auto* jail = Room("Jail");
+    TapArrow("Right");
+    ASSERT_EQ(Current(), jail);
+    std::vector<ZirevuVuririz::IOKeys*> keys;
+    jail->GetNode()->GetComponentsInChildren(keys, false);
+    ASSERT_EQ(keys.size(), 1u);
+    ZirevuVuririz::IOKeys* key = keys[0];
+    engine::Node* hookPlace = key->origParent.Get();
+    const engine::Vector3 hookPosition = key->origPos;
+    ASSERT_NE(hookPlace, nullptr);
+
+    // Through the doorway into the front office, as a doorway hands a prop on, where that
+    // room takes it in for the first time.
+    TapArrow("Left");
+    key->GetNode()->SetParent(frontOffice->GetNode(), true);
+    key->SetISystem();
+    ASSERT_EQ(key->GetISystem(), frontOffice);
+    EXPECT_EQ(key->origParent.Get(), hookPlace) << "its home is still its hook's place";
+
+    // Back in the jail, the door closing sends it home.
+    TapArrow("Right");
+    key->GetNode()->SetParent(jail->GetNode(), true);
+    key->SetISystem();
+    key->BringAtPosition();
+    EXPECT_EQ(key->GetNode()->Parent(), hookPlace);
+    EXPECT_NEAR((key->GetNode()->LocalPosition() - hookPosition).Length(), 0.0f, 1e-4f);
+    EXPECT_EQ(key->GetISystem(), jail);
+    EXPECT_EQ(jail->GetIEntityByInstanceId(key->GetInstanceID()), key);
+    EXPECT_TRUE(frontOffice->iEntities.empty()) << "nothing registered in the sleeping front office";
 }
 
 }  // namespace

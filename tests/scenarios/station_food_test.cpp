@@ -164,6 +164,8 @@ TEST_F(BreakRoom, AnEatenSnackIsBackOnItsCounterTwoSecondsLater) {
     auto* cookie = Named<IOFood>("Donut");
     ASSERT_NE(cookie, nullptr);
     engine::Vector3 home = cookie->Position();
+    engine::Node* counter = cookie->GetNode()->Parent();
+    Core::Enitites::IEntity* holder = cookie->Parent();
     Vector2 at = Centre(mouth);
     Drag(Centre(cookie), at);
     EXPECT_TRUE(MouthOpen());
@@ -175,7 +177,8 @@ TEST_F(BreakRoom, AnEatenSnackIsBackOnItsCounterTwoSecondsLater) {
     EXPECT_FALSE(cookie->GetNode()->ActiveSelf());
     backend.RunSeconds(0.3f);
     EXPECT_TRUE(cookie->GetNode()->ActiveSelf()) << "back";
-    EXPECT_EQ(cookie->GetNode()->Parent(), cookie->origParent.Get());
+    EXPECT_EQ(cookie->GetNode()->Parent(), counter) << "on its counter again, as before it was eaten";
+    EXPECT_EQ(cookie->Parent(), holder);
     EXPECT_NEAR(cookie->Position().x, home.x, 1e-4f) << "where it lay";
     EXPECT_NEAR(cookie->Position().y, home.y, 1e-4f);
 }
@@ -198,6 +201,67 @@ TEST_F(BreakRoom, ABinnedSnackComesBackToItsTable) {
     EXPECT_EQ(sandwich->GetNode()->Parent(), table);
     EXPECT_NEAR(sandwich->Position().x, start.x, 1e-3f);
     EXPECT_NEAR(sandwich->Position().y, start.y, 1e-3f);
+}
+
+TEST_F(BreakRoom, AnEatenSnackWhoseRoomSleepsBeforeItsReturnComesBackWhenTheRoomWakes) {
+    auto* donut = Named<IOFood>("Donut");
+    ASSERT_NE(donut, nullptr);
+    const engine::Vector3 home = donut->Position();
+    Vector2 at = Centre(mouth);
+    Drag(Centre(donut), at);
+    Up(0, at);
+    backend.RunSeconds(0.5f);
+    ASSERT_FALSE(donut->GetNode()->ActiveSelf()) << "eaten";
+
+    room->GetNode()->SetActive(false);  // another room is shown
+    backend.RunSeconds(5.0f);
+    EXPECT_FALSE(donut->GetNode()->ActiveSelf()) << "nothing of a sleeping room moves";
+    room->GetNode()->SetActive(true);
+    backend.RunSeconds(1.0f);
+    EXPECT_FALSE(donut->GetNode()->ActiveSelf()) << "the rest of its wait runs while the room is awake";
+    backend.RunSeconds(0.7f);
+    ASSERT_TRUE(donut->GetNode()->ActiveSelf()) << "back";
+    EXPECT_NEAR(donut->Position().x, home.x, 1e-4f);
+    EXPECT_NEAR(donut->Position().y, home.y, 1e-4f);
+    EXPECT_EQ(room->GetIEntityByInstanceId(donut->GetInstanceID()), donut) << "in play again";
+}
+
+TEST_F(BreakRoom, MedicineBackFromTheBinIsOnItsWallShelfAgain) {
+    auto* medicine = Named<IOMedical_Eatable>("Medicine Bottle");
+    ASSERT_NE(medicine, nullptr);
+    Core::Enitites::IEntity* shelf = medicine->Parent();
+    ASSERT_NE(shelf, nullptr) << "the room's first frame put it on the shelf";
+    medicine->SetParent(nullptr);  // taken off the shelf, as a finger does, and binned
+    ASSERT_TRUE(medicine->OnTrashed());
+    backend.RunSeconds(2.6f);
+    ASSERT_TRUE(medicine->GetNode()->ActiveSelf()) << "back";
+    EXPECT_EQ(medicine->Parent(), shelf) << "not hanging in the air where the shelf is";
+    EXPECT_FALSE(medicine->MoveCoroutine().IsRunning());
+}
+
+TEST_F(BreakRoom, ASnackWhoseHomeIsAHolderComesBackUnderTheRoomWhereItLay) {
+    // A snack the room first saw in a monster's hand has that hand as its home. The hand
+    // may since have left the room with its monster (into the palette, or through a
+    // doorway), or it is still here but holds nothing it did not take itself.
+    for (bool monsterLeaves : {false, true}) {
+        SCOPED_TRACE(monsterLeaves ? "the monster has left" : "the monster is still here");
+        auto* donut = Named<IOFood>("Donut");
+        ASSERT_NE(donut, nullptr);
+        engine::Node* hand = green->GetNode()->FindPath("Body/Hands/Left");
+        ASSERT_NE(hand, nullptr);
+        donut->origParent = hand;
+        donut->origPos = {0, 0, 0};
+        ASSERT_TRUE(donut->OnTrashed());
+        if (monsterLeaves) green->GetNode()->SetParent(nullptr, true);
+        backend.RunSeconds(2.5f);
+        ASSERT_TRUE(donut->GetNode()->ActiveSelf()) << "back";
+        EXPECT_FALSE(donut->GetNode()->IsChildOf(green->GetNode())) << "not slipped into a hand";
+        EXPECT_TRUE(donut->GetNode()->IsChildOf(room->GetNode()));
+        EXPECT_EQ(donut->GetISystem(), room);
+        EXPECT_EQ(room->GetIEntityByInstanceId(donut->GetInstanceID()), donut);
+        EXPECT_NEAR(donut->Position().x, donut->initPos.x, 1e-3f) << "where it lay";
+        EXPECT_NE(donut->Parent(), nullptr) << "on what it lay on, the counter";
+    }
 }
 
 TEST_F(BreakRoom, CookiesPileOnThePlateWhichKeepsOutOtherFood) {

@@ -167,4 +167,87 @@ TEST_F(StationJail, AKeyInAHandWhenTheDoorClosesGoesHomeAndTheHandIsFreeAgain) {
     EXPECT_EQ(right->holdingObject.Get(), stamp) << "the hand holds again";
 }
 
+TEST_F(StationJail, AKeyStillHeldWhenTheRoomSleepsComesToRestOnTheFloorInsideTheRoom) {
+    // Carried, the key lies on its side; the sleep lets go of it wherever the finger had
+    // it and ends the fall at once. Its box must end on the floor, not through it.
+    engine::BoxCollider* roomBox = room->GetNode()->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(roomBox, nullptr);
+    const struct {
+        const char* where;
+        Vector2 to;
+    } cases[] = {{"low over the floor", {3.0f, -4.0f}},
+                 {"at the bottom of the screen", {3.0f, -4.95f}},
+                 {"high on the wall", {3.0f, 2.0f}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        room->GetNode()->SetActive(true);
+        backend.RunFrames(2);
+        // Taken by its top end, so that the finger at the bottom of the screen has it
+        // reaching past the floor's edge.
+        const Vector2 from{Centre(key).x, key->Top() - 0.05f};
+        Down(0, from);
+        backend.RunFrames(1);
+        for (int i = 1; i <= 12; ++i) {
+            Move(0, from + (c.to - from) * (static_cast<float>(i) / 12.0f));
+            backend.RunFrames(1);
+        }
+        backend.RunFrames(12);  // it catches up with the finger, which has not rested long enough to lift it
+        ASSERT_TRUE(key->IsSelected());
+        ASSERT_NEAR(std::fabs(key->GetNode()->Rotation()), 90.0f, 1e-3f) << "tilted while carried";
+
+        room->GetNode()->SetActive(false);
+
+        EXPECT_FALSE(key->IsSelected());
+        EXPECT_FALSE(key->MoveCoroutine().IsRunning());
+        EXPECT_GE(key->Bottom(), roomBox->Bounds().min.y - 1e-3f) << "not through the floor";
+        EXPECT_GE(key->Bottom(), room->mainGround->Bottom() - 1e-3f) << "on the floor";
+        EXPECT_LE(key->Bottom(), room->mainGround->Top() + 1e-3f) << "on the floor";
+        Up(0, c.to);
+        backend.RunFrames(1);
+    }
+}
+
+TEST_F(StationJail, WhatAMonsterHeldWhenTheRoomsSleepPutItInTheCellLandsOnAFloor) {
+    // One finger holds the magnifier over the monster's hand, another the monster over the
+    // open cell, when the room goes to sleep: the sleep lets go of both, the hand takes the
+    // magnifier, the cell seats the monster and its hands drop what they hold.
+    Tap(Lock());
+    ASSERT_TRUE(door->IsOpen());
+    IObject* magnifier = Named<IObject>("Magnifier");
+    IEHand* left = Hand(green, "Left");
+    const Vector2 body{green->Position().x, green->Position().y + 1.0f};
+    Down(1, body);
+    backend.RunFrame();
+    for (int i = 1; i <= 20; ++i) {
+        Move(1, body + (InTheCell() - body) * (static_cast<float>(i) / 20.0f));
+        backend.RunFrame();
+    }
+    backend.RunFrames(10);
+    ASSERT_TRUE(green->IsSelected());
+    const Vector2 grip = Centre(magnifier);
+    Down(0, grip);
+    backend.RunFrame();
+    for (int i = 1; i <= 20; ++i) {
+        Move(0, grip + (Centre(left) - grip) * (static_cast<float>(i) / 20.0f));
+        backend.RunFrame();
+    }
+    backend.RunFrames(5);
+    ASSERT_TRUE(magnifier->IsSelected());
+
+    room->GetNode()->SetActive(false);
+    room->GetNode()->SetActive(true);
+    backend.RunSeconds(1.5f);
+
+    EXPECT_TRUE(InCell(green));
+    EXPECT_EQ(left->holdingObject.Get(), nullptr);
+    auto* cellFloor = Entity<Core::Enitites::IEGroundSurface>("Jail Cell/Cell Floor");
+    const bool onAFloor = magnifier->Parent() == cellFloor ||
+                          (magnifier->Bottom() >= room->mainGround->Bottom() - 1e-3f &&
+                           magnifier->Bottom() <= room->mainGround->Top() + 1e-3f);
+    EXPECT_TRUE(onAFloor) << "bottom " << magnifier->Bottom() << " under "
+                          << magnifier->GetNode()->Parent()->Name();
+    Up(0, Centre(left));
+    Up(1, InTheCell());
+}
+
 }  // namespace

@@ -58,8 +58,15 @@ std::string NodePath(const engine::Node* node) {
 }
 
 Checks::Checks(engine::Engine& engine_) : engine(engine_) {
+    recent.resize(RECENT_LOG_LINES);
     sink = engine.GetLog().AddSink([this](const engine::LogEntry& entry) {
         if (entry.level == engine::LogLevel::Error && !firstError) firstError = engine::FormatLogEntry(entry);
+        // Assigned into the ring's strings, whose buffers are reused once it has gone round.
+        RecentLine& line = recent[recentNext];
+        line.frame = frames + 1;
+        line.contextName.assign(entry.contextName);
+        line.text.assign(entry.message);
+        recentNext = (recentNext + 1) % recent.size();
     });
     std::vector<InteractiveSystem*> found;
     engine::Scene& scene = engine.ActiveScene();
@@ -72,6 +79,18 @@ Checks::Checks(engine::Engine& engine_) : engine(engine_) {
 }
 
 Checks::~Checks() { engine.GetLog().RemoveSink(sink); }
+
+std::vector<std::string> Checks::RecentLogAbout(const std::string& name) const {
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < recent.size(); ++i) {
+        const RecentLine& line = recent[(recentNext + i) % recent.size()];
+        if (line.frame == 0) continue;
+        // About it, or naming it (a holder's "OnChildRemoved(Book Red)").
+        if (line.contextName != name && line.text.find("(" + name + ")") == std::string::npos) continue;
+        lines.push_back("frame " + std::to_string(line.frame) + ": " + line.text);
+    }
+    return lines;
+}
 
 std::optional<Violation> Checks::Run(const std::function<bool(int32_t)>& pointerDown) {
     if (auto v = CheckLog()) return v;
@@ -191,6 +210,7 @@ std::optional<Violation> Checks::CheckObjects(InteractiveSystem& room,
             if (!object->GetNode()->IsChildOf(holder->GetNode())) {
                 return Violation{path, "its holder " + NodePath(holder->GetNode()) + " is not above it"};
             }
+            if (auto v = CheckSeated(*object, *holder)) return v;
             continue;
         }
         if (object->MoveCoroutine().IsRunning()) {
@@ -247,6 +267,23 @@ std::optional<Violation> Checks::CheckAtRest(InteractiveSystem& room, IObject& o
                                     (bounds.min.x + bounds.max.x) * 0.5f)};
 }
 
+std::optional<Violation> Checks::CheckSeated(IObject& object, IEntity& holder) {
+    // A monster on a chair or on the jail's bench sits with its bottom on the seat, once
+    // the slide there has ended.
+    auto* chair = dynamic_cast<Core::Enitites::IOChair*>(&holder);
+    if (!chair || object.id != Core::ID::CHARACTER || object.MoveCoroutine().IsRunning()) return std::nullopt;
+    engine::BoxCollider* box = object.MainCollider();
+    if (!box) return std::nullopt;
+    const float seat = chair->GetNode()->TransformPoint(chair->restPoint).y;
+    const engine::Rect bounds = box->Bounds();
+    if (std::fabs(bounds.min.y - seat) > TOLERANCE) {
+        return Violation{NodePath(object.GetNode()),
+                         "seated on " + NodePath(chair->GetNode()) +
+                             Describe(" off its seat: bottom %.2f, seat %.2f", bounds.min.y, seat)};
+    }
+    return std::nullopt;
+}
+
 std::optional<Violation> Checks::CheckHolders(InteractiveSystem& room) {
     for (const auto& [holder, objects] : held) {
         if (objects.size() > 1 && HoldsOne(*holder)) {
@@ -276,7 +313,11 @@ std::optional<Violation> Checks::CheckHolders(InteractiveSystem& room) {
 std::optional<Violation> Checks::CheckSleeping(InteractiveSystem& room) {
     const std::string roomName = room.GetNode()->Name();
     if (!room.iEntities.empty() || !room.iObjects.empty() || !room.touchColliders.empty()) {
-        return Violation{roomName, "asleep with entities still in its tables"};
+        const IEntity* left = !room.iEntities.empty()  ? room.iEntities.begin()->second.Get()
+                              : !room.iObjects.empty() ? room.iObjects.begin()->second.Get()
+                                                       : room.touchColliders.begin()->second.Get();
+        return Violation{roomName, "asleep with entities still in its tables, such as " +
+                                       (left ? NodePath(left->GetNode()) : std::string("a destroyed one"))};
     }
     engine::BoxCollider* roomBox = room.GetNode()->GetComponent<engine::BoxCollider>();
     sleepers.clear();

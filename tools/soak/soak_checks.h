@@ -74,12 +74,20 @@ public:
     /// Holds seen so far: an object taken by a pointer that did not hold it the frame before.
     long long Holds() const { return holds; }
 
+    /// How many of the log's last lines, of every level, are kept for a violation's report.
+    static constexpr size_t RECENT_LOG_LINES = 4000;
+    /// Of the last RECENT_LOG_LINES lines of the log, oldest first, those about the node
+    /// named `name` (the last part of a violation's subject) or naming it in brackets, with
+    /// the frame each came in.
+    std::vector<std::string> RecentLogAbout(const std::string& name) const;
+
 private:
     std::optional<Violation> CheckLog();
     std::optional<Violation> CheckTables(Core::Systems::InteractiveSystem& room);
     std::optional<Violation> CheckObjects(Core::Systems::InteractiveSystem& room,
                                           const std::function<bool(int32_t)>& pointerDown);
     std::optional<Violation> CheckAtRest(Core::Systems::InteractiveSystem& room, Core::Enitites::IObject& object);
+    std::optional<Violation> CheckSeated(Core::Enitites::IObject& object, Core::Enitites::IEntity& holder);
     std::optional<Violation> CheckHolders(Core::Systems::InteractiveSystem& room);
     std::optional<Violation> CheckColliderTree();
     std::optional<Violation> CheckSleeping(Core::Systems::InteractiveSystem& room);
@@ -87,6 +95,14 @@ private:
     engine::Engine& engine;
     engine::Log::SinkId sink = 0;
     std::optional<std::string> firstError;
+    /// The last lines of the log as a ring; `recentNext` is the oldest once it is full.
+    struct RecentLine {
+        long long frame = 0;
+        std::string contextName;
+        std::string text;
+    };
+    std::vector<RecentLine> recent;
+    size_t recentNext = 0;
     std::vector<engine::Ref<Core::Systems::InteractiveSystem>> rooms;
     /// The palette's node holding the copies, which belong to no room.
     engine::Ref<engine::Node> paletteContents;

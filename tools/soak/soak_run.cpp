@@ -32,7 +32,9 @@
 #include "platform/engine/physics/box_collider.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/native_plugin/tovi_plugin.h"
+#include "tools/soak/recording_file.h"
 #include "tools/soak/soak_checks.h"
+#include "world/chairs/i_o_chair.h"
 #include "world/palette/i_e_palette.h"
 #include "tools/soak/soak_fingers.h"
 
@@ -55,12 +57,14 @@ const char* const SOAK_USAGE =
     "  --replay FILE      play a recorded session under the checks instead\n"
     "  --dump-state FILE  at a violation, write the state the input led to\n"
     "  --plant-mid-air N  after frame N, lift a resting prop into the air (tests the checks)\n"
+    "  --plant-monster    with --plant-mid-air, lift a monster standing or seated instead\n"
     "  --content DIR      the content folder (default: the source tree's)\n"
     "  --assets DIR       the built pictures and sounds (default: the build's)\n";
 
 namespace {
 
 constexpr const char* SCREEN = "Scenes/MainScene";
+const engine::Vector2 SCREEN_SIZE{1920.0f, 1080.0f};
 constexpr float STEP = 1.0f / 60.0f;
 constexpr long long MAX_FRAMES = 100'000'000;
 
@@ -91,17 +95,20 @@ bool WriteText(const std::filesystem::path& path, const std::string& text) {
 /// its first frame.
 int FrameOf(double time) { return 1 + static_cast<int>(std::ceil(time / STEP - 1e-6)); }
 
-/// Lifts the first resting prop of the current room that a wall would send down two units
-/// into the air, where the checks must find it.
-std::string PlantMidAir(Core::SceneManager& manager) {
+/// Lifts the first resting prop of the current room that a wall would send down (or, with
+/// `monster`, the first monster standing or seated there) two units into the air, where
+/// the checks must find it.
+std::string PlantMidAir(Core::SceneManager& manager, bool monster) {
     Core::Systems::InteractiveSystem* room = manager.currentISystem.Get();
     if (!room) return {};
     engine::BoxCollider* roomBox = room->GetNode()->GetComponent<engine::BoxCollider>();
     for (const auto& [key, ref] : room->iObjects) {
         Core::Enitites::IObject* object = ref.Get();
-        if (!object || object->IsStatic() || object->IsSelected() || object->Parent() ||
+        // A monster may be seated: its chair or the jail's bench holds it.
+        const bool seated = monster && object && dynamic_cast<Core::Enitites::IOChair*>(object->Parent());
+        if (!object || object->IsStatic() || object->IsSelected() || (object->Parent() && !seated) ||
             object->MoveCoroutine().IsRunning() || !object->MainCollider() ||
-            !object->onReleaseFilter.IsMatch(Core::ID::WALL) || object->id == Core::ID::CHARACTER) {
+            !object->onReleaseFilter.IsMatch(Core::ID::WALL) || (object->id == Core::ID::CHARACTER) != monster) {
             continue;
         }
         if (roomBox && object->MainCollider()->Bounds().max.y + 2.0f > roomBox->Bounds().max.y) continue;
@@ -154,6 +161,8 @@ bool ParseSoakOptions(int argc, char** argv, SoakOptions& options, std::string& 
                 return false;
             }
             options.plantMidAir = static_cast<int>(number);
+        } else if (arg == "--plant-monster") {
+            options.plantMonster = true;
         } else if (arg == "--replay-out" || arg == "--replay" || arg == "--dump-state" || arg == "--content" ||
                    arg == "--assets") {
             if (!value(text)) return false;
@@ -187,20 +196,22 @@ struct Outcome {
     /// The state the input led to at the violation, when asked for.
     std::string state;
     std::string plantedIn;
+    /// The log's last lines about the violation's subject.
+    std::vector<std::string> recentLog;
 };
 
 using Replayed = std::vector<std::pair<int, engine::PointerEvent>>;
 
 /// Loads the play screen in a new engine and plays up to `frames` frames, from the random
 /// fingers of the seed or from `replayed`, checking every frame; stops at the first
-/// violation. Keeps the input in `recording` when one is given. False when the screen
+/// violation. Writes the input to `recording` when one is given. False when the screen
 /// does not load.
-bool Play(const SoakOptions& options, const Replayed& replayed, int frames, engine::InputRecording* recording,
+bool Play(const SoakOptions& options, const Replayed& replayed, int frames, RecordingFile* recording,
           Outcome& out) {
     // A play cut short may have left the entity sounds held off; each play starts with them on.
     Core::SceneManager::ResumeAudio();
     engine::Engine engine;
-    engine.SetScreenSize({1920.0f, 1080.0f});
+    engine.SetScreenSize(SCREEN_SIZE);
     engine::StderrLogSink errors(engine.GetLog(), engine::LogLevel::Error);
     // A preference file of its own, empty at the start of every play as on a first launch,
     // so that what the game saves (an unlocked character, consent) is saved as in a window
@@ -235,10 +246,6 @@ bool Play(const SoakOptions& options, const Replayed& replayed, int frames, engi
     headless::HeadlessBackend backend(engine, STEP);
     Checks checks(engine);
     Fingers fingers(engine, *manager, options.seed);
-    if (recording) {
-        recording->screen = SCREEN;
-        recording->screenSize = engine.ScreenSize();
-    }
     const bool random = options.replay.empty();
     // Which pointers are down, for a replayed session: slot 0 the mouse, then fingers 0 to 9.
     bool replayDown[Fingers::POINTERS] = {};
@@ -276,7 +283,7 @@ bool Play(const SoakOptions& options, const Replayed& replayed, int frames, engi
         }
         if (frame == options.plantMidAir) {
             if (!options.dumpState.empty()) out.state = app::DumpState(engine).dump(1) + "\n";
-            out.plantedIn = PlantMidAir(*manager);
+            out.plantedIn = PlantMidAir(*manager, options.plantMonster);
             if (out.plantedIn.empty()) out.plantedIn = "nothing";
         }
         out.violation = checks.Run([&](int32_t id) {
@@ -289,6 +296,10 @@ bool Play(const SoakOptions& options, const Replayed& replayed, int frames, engi
     out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     out.played = out.violation ? frame : frames;
     out.holds = checks.Holds();
+    if (out.violation) {
+        const std::string& subject = out.violation->subject;
+        out.recentLog = checks.RecentLogAbout(subject.substr(subject.rfind('/') + 1));
+    }
     if (out.violation && !options.dumpState.empty() && frame != options.plantMidAir) {
         out.state = app::DumpState(engine).dump(1) + "\n";
     }
@@ -331,23 +342,29 @@ int RunSoak(const SoakOptions& options) {
     if (outcome.violation) {
         std::printf("soak: VIOLATION at %s, frame %d: %s: %s\n", Where(options).c_str(), outcome.played,
                     outcome.violation->subject.c_str(), outcome.violation->rule.c_str());
+        for (const std::string& line : outcome.recentLog) std::printf("soak:   %s\n", line.c_str());
         if (!options.dumpState.empty()) WriteText(options.dumpState, outcome.state);
         if (options.replay.empty()) {
-            engine::InputRecording recording;
+            // Written to the file as the second play goes, so that memory stays as it was
+            // however late the violation came.
+            RecordingFile recording(options.replayOut, SCREEN, SCREEN_SIZE);
             Outcome again;
             if (!Play(options, replayed, outcome.played, &recording, again)) return 2;
             const bool same = again.violation && again.played == outcome.played &&
                               again.violation->subject == outcome.violation->subject &&
                               again.violation->rule == outcome.violation->rule;
             if (!same) std::printf("soak: a second play of the seed did not break the rule again at that frame\n");
-            const std::string text = engine::WriteInputRecording(recording);
-            if (WriteText(options.replayOut, text)) {
+            if (!recording.Finish()) {
+                std::fprintf(stderr, "soak: cannot write %s\n", options.replayOut.string().c_str());
+            } else {
                 std::printf("soak: input written to %s; police-station --headless --replay %s --frames %d plays it\n",
                             options.replayOut.string().c_str(), options.replayOut.string().c_str(), outcome.played);
-                if (text.size() > engine::InputRecording::MAX_FILE_BYTES) {
-                    std::printf("soak: but it is %zu bytes, more than the %ju a replay reads: a soak of fewer frames "
-                                "of other seeds gives a violation that replays\n",
-                                text.size(), static_cast<uintmax_t>(engine::InputRecording::MAX_FILE_BYTES));
+                if (recording.Bytes() > engine::InputRecording::MAX_FILE_BYTES) {
+                    std::printf("soak: but it is %ju bytes, more than the %ju a replay reads; soak --seed %ju "
+                                "--frames %d plays the same input\n",
+                                static_cast<uintmax_t>(recording.Bytes()),
+                                static_cast<uintmax_t>(engine::InputRecording::MAX_FILE_BYTES),
+                                static_cast<uintmax_t>(options.seed), outcome.played);
                 }
             }
         }

@@ -24,6 +24,8 @@ struct SoakOptions {
     std::filesystem::path dumpState;
     /// A test hook: after this frame, lifts a resting prop into the air (0 for never).
     int plantMidAir = 0;
+    /// With plantMidAir: lift a monster standing or seated in the room instead of a prop.
+    bool plantMonster = false;
     std::filesystem::path content;
     std::filesystem::path assets;
 };

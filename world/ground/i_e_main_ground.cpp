@@ -78,11 +78,13 @@ bool IEMainGround::OnHandleInteractee(Core::Enitites::IObject* interactee) {
         moved = true;
     }
     engine::Vector3 target = moved ? interactee->PositionAfterSettingBottom(restBottom) : interactee->Position();
+    // Shifted by its box, which need not be centred on its node (a turned key's lies to
+    // one side of its pivot).
     if (interactee->Left() < left) {
-        target.x = left + interactee->Width() * 0.5f;
+        target.x += left - interactee->Left();
         moved = true;
     } else if (interactee->Right() > right) {
-        target.x = right - interactee->Width() * 0.5f;
+        target.x -= interactee->Right() - right;
         moved = true;
     }
     if (!moved) return true;
