@@ -224,7 +224,12 @@ void IObject::OnReleased() {
     IEntity* hover = hoverInteractor.Get();
     if (hover) {
         bool overlapping = false;
-        for (IEntity* interactor : GetCastedInteractors()) overlapping = overlapping || interactor == hover;
+        for (IEntity* interactor : GetCastedInteractors()) {
+            if (interactor == hover) {
+                overlapping = true;
+                break;
+            }
+        }
         if (!overlapping) hover = nullptr;
     }
     if (hover && OnHandleInteractor(hover)) taker = hover;
