@@ -38,7 +38,7 @@ for file in bin/police-station share/police-station/Scenes/Home.json share/polic
     share/police-station/Sprites/UI share/police-station/Audio/drop.wav share/police-station/Fonts/Quicksand.ttf \
     share/applications/police-station.desktop share/icons/hicolor/scalable/apps/police-station.svg \
     share/icons/hicolor/256x256/apps/police-station.png share/doc/police-station/LICENSE \
-    share/doc/police-station/NOTICE share/doc/police-station/Quicksand-OFL.txt; do
+    share/doc/police-station/NOTICE share/doc/police-station/copyright share/doc/police-station/Quicksand-OFL.txt; do
   [ -e "$prefix/$file" ] || fail "$file is not installed"
 done
 # The desktop entry starts the installed program and shows the installed icon.

@@ -39,7 +39,8 @@ done
 dpkg-deb -x "$package" "$work/root"
 for file in usr/bin/police-station usr/share/police-station/Scenes/Home.json usr/share/police-station/Fonts/Quicksand.ttf \
     usr/share/applications/police-station.desktop usr/share/icons/hicolor/256x256/apps/police-station.png \
-    usr/share/icons/hicolor/scalable/apps/police-station.svg usr/share/doc/police-station/LICENSE; do
+    usr/share/icons/hicolor/scalable/apps/police-station.svg usr/share/doc/police-station/LICENSE \
+    usr/share/doc/police-station/copyright; do
   [ -e "$work/root/$file" ] || fail "the package has no /$file"
 done
 
