@@ -17,6 +17,7 @@
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/web/web_request.h"
+#include "services/ads/ad_manager.h"
 #include "services/consent/consent_dialog.h"
 #include "services/cross_promotion/more_apps_thumb.h"
 #include "services/dialogs/ui_manager.h"
@@ -28,21 +29,26 @@ namespace Core {
 
 using ToviPlugin::PluginManager;
 
+namespace {
+
+/// An advert's units in a document: ["<Android unit>", "<iOS unit>"].
+void AdIDField(engine::FieldVisitor& visitor, const char* name, ToviPlugin::AdID& id) {
+    std::vector<std::string> units{id.android, id.ios};
+    visitor.Field(name, units);
+    id.android = units.size() > 0 ? units[0] : std::string();
+    id.ios = units.size() > 1 ? units[1] : std::string();
+}
+
+}  // namespace
+
 GameManager::GameManager(engine::Node& node) : engine::Component(node) {}
 
 GameManager::~GameManager() = default;
-
-AdvertsInit& GameManager::AdvertsHook() {
-    static AdvertsInit init;
-    return init;
-}
 
 std::function<void()>& GameManager::QuitHook() {
     static std::function<void()> quit;
     return quit;
 }
-
-void GameManager::SetAdvertsInit(AdvertsInit init) { AdvertsHook() = std::move(init); }
 
 void GameManager::SetQuit(std::function<void()> quit) { QuitHook() = std::move(quit); }
 
@@ -53,6 +59,8 @@ void GameManager::Fields(engine::FieldVisitor& visitor) {
     visitor.Field("backButton", backButton);
     visitor.Field("loadingScreen", loadingScreen);
     visitor.Field("playButton", playButton);
+    AdIDField(visitor, "rewarAdID", rewarAdID);
+    AdIDField(visitor, "interstitialAdID", interstitialAdID);
 }
 
 void GameManager::SetShown(engine::Node* node, bool shown) {
@@ -86,10 +94,7 @@ void GameManager::Awake() {
                                              ToviPlugin::LocalizationManager::DeviceLanguage());
     StartSetup();
     if (!ToviPlugin::ConsentDialog::IsConsentAgreed(engine.Prefs())) ShowConsentDialog();
-    if (AdvertsInit& init = AdvertsHook())
-        init(rewarAdID, interstitialAdID);
-    else
-        engine.GetLog().Debug("GameManager: no advert service to hand the advert units to");
+    if (plugin && !plugin->adManager()->Initialized()) plugin->adManager()->Init(rewarAdID, interstitialAdID);
 }
 
 void GameManager::Start() {

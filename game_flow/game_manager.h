@@ -6,6 +6,7 @@
 #include "platform/engine/core/component.h"
 #include "platform/engine/core/ref.h"
 #include "platform/engine/core/task.h"
+#include "services/ads/ad_id.h"
 
 namespace engine {
 class AudioSource;
@@ -16,16 +17,6 @@ class Node;
 }  // namespace engine
 
 namespace Core {
-
-/// The unit identifiers of one kind of advert, one per store.
-struct AdID {
-    std::string android;
-    std::string ios;
-};
-
-/// Where the game manager hands the advert units over at start-up. The advert service plugs
-/// itself in here (SetAdvertsInit); until one does, start-up only notes that there is none.
-using AdvertsInit = std::function<void(const AdID& rewarded, const AdID& interstitial)>;
 
 /// The one object that lives from launch to exit across all screens: it runs the start-up
 /// steps, moves between home (build index 0), play (1, "MainScene") and credits ("Credits")
@@ -71,9 +62,10 @@ public:
     engine::Ref<engine::Image> loadingScreen;
     /// The home screen's play button ("playButton").
     engine::Ref<engine::Button> playButton;
-    /// The advert units ("rewarAdID", "interstitialAdID"); settings of the build.
-    AdID rewarAdID;
-    AdID interstitialAdID;
+    /// The advert units ("rewarAdID", "interstitialAdID", each a list of the Android and
+    /// the iOS unit); settings of the build, handed to the advert service at start-up.
+    ToviPlugin::AdID rewarAdID;
+    ToviPlugin::AdID interstitialAdID;
     /// The player on the back button's node, taken before the first frame.
     engine::Ref<engine::AudioSource> backButtonSound;
 
@@ -109,8 +101,6 @@ public:
     /// screen opens with every room as it was authored.
     void TidyUp();
 
-    /// The advert service's start-up hook; empty: none.
-    static void SetAdvertsInit(AdvertsInit init);
     /// What quits the program; the backend sets it. Empty: quitting is logged only.
     static void SetQuit(std::function<void()> quit);
 
@@ -132,7 +122,6 @@ private:
     void Quit();
 
     static inline engine::Ref<GameManager> singleton;
-    static AdvertsInit& AdvertsHook();
     static std::function<void()>& QuitHook();
 };
 

@@ -6,11 +6,12 @@
 
 namespace Core {
 
-/// The play screen's share of the game's start-up, until the game manager does it for
-/// every screen: it starts the services plugin, lets the adverts pause and resume the
-/// game's audio through the scene manager, routes the analytics hook (Stub::LogEvent) to
-/// the plugin's analytics service, and initializes the adverts with the unit
-/// identifiers authored here (once a run; later screens find them initialized).
+/// The play screen's share of the game's start-up: it starts the services plugin, lets the
+/// adverts pause and resume the game's audio through the scene manager, routes the
+/// analytics hook (Stub::LogEvent) to the plugin's analytics service, and, when the play
+/// screen is opened without the home screen's game manager before it, initializes the
+/// adverts with the unit identifiers authored here (once a run: after the game manager's
+/// start-up they are initialized already).
 class ServicesStartUp : public engine::Component {
 public:
     explicit ServicesStartUp(engine::Node& node) : engine::Component(node) {}

@@ -8,6 +8,8 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
+#include "platform/ads_sdk/development_ads.h"
+#include "services/ads/ad_manager.h"
 #include "services/cross_promotion/more_apps_thumb.h"
 #include "services/plugin/plugin_manager.h"
 
@@ -144,6 +146,27 @@ TEST_F(GameFlow, TheStartUpCharactersAreUnlockedAtEveryLaunch) {
     engine->Prefs().Save();
     Launch();
     for (const char* name : GameManager::START_UP_CHARACTERS) EXPECT_EQ(engine->Prefs().GetInt(name, 1), 0) << name;
+}
+
+TEST_F(GameFlow, TheHomeScreensStartUpInitializesTheAdvertsWithItsUnitsOnce) {
+    ToviPlugin::AdManager* ads = ToviPlugin::PluginManager::Instance(*engine)->adManager();
+    ASSERT_TRUE(ads->Initialized()) << "before the play screen is ever opened";
+    EXPECT_EQ(ads->rewardAdId.GetId(), "development/rewarded");
+    EXPECT_EQ(ads->interstitialAdId.GetId(), "development/interstitial");
+    auto* sdk = dynamic_cast<ads_sdk::DevelopmentAds*>(ads->Sdk());
+    ASSERT_NE(sdk, nullptr);
+    const size_t requests = sdk->Requests().size();
+    ASSERT_GE(requests, 2u);
+    EXPECT_EQ(sdk->Requests()[0].kind, ads_sdk::DevelopmentAds::Kind::Rewarded);
+    EXPECT_EQ(sdk->Requests()[0].unitId, "development/rewarded");
+    EXPECT_EQ(sdk->Requests()[1].kind, ads_sdk::DevelopmentAds::Kind::Interstitial);
+    EXPECT_EQ(sdk->Requests()[1].unitId, "development/interstitial");
+
+    AcceptConsent();
+    Tap(Find("Home Canvas/Play Button"));
+    RunUntilScreen("MainScene");
+    backend->RunFrames(10);
+    EXPECT_EQ(sdk->Requests().size(), requests) << "the play screen's start-up finds them initialized";
 }
 
 TEST_F(GameFlow, PlayPressedTwiceOnTheHomeControllerLoadsThePlayScreenOnce) {
