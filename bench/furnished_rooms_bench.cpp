@@ -37,14 +37,20 @@ void CountRoom(benchmark::State& state, bench::PlayScreen& screen) {
     state.counters["sprites"] = static_cast<double>(sprites.size());
 }
 
-void DragInRoom(benchmark::State& state) {
-    bench::PlayScreen screen;
+/// Loads the play screen and makes the room of the benchmark's argument current.
+bool EnterRoom(benchmark::State& state, bench::PlayScreen& screen) {
     const std::string& name = bench::RoomNames()[static_cast<size_t>(state.range(0))];
     if (!screen.Load() || !screen.Enter(name)) {
         state.SkipWithError("the play screen did not load with this room");
-        return;
+        return false;
     }
     state.SetLabel(name);
+    return true;
+}
+
+void DragInRoom(benchmark::State& state) {
+    bench::PlayScreen screen;
+    if (!EnterRoom(state, screen)) return;
     engine::Vector2 finger;
     if (!screen.PullMonster(finger)) {
         state.SkipWithError("the finger did not pull a monster out of the palette");
@@ -61,12 +67,7 @@ void DragInRoom(benchmark::State& state) {
 
 void SoftwareFrameInRoom(benchmark::State& state) {
     bench::PlayScreen screen;
-    const std::string& name = bench::RoomNames()[static_cast<size_t>(state.range(0))];
-    if (!screen.Load() || !screen.Enter(name)) {
-        state.SkipWithError("the play screen did not load with this room");
-        return;
-    }
-    state.SetLabel(name);
+    if (!EnterRoom(state, screen)) return;
     bench::TimeSoftwareFrames(state, screen.engine);
     CountRoom(state, screen);
 }
