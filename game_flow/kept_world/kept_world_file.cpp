@@ -1,7 +1,6 @@
 #include "game_flow/kept_world/kept_world_file.h"
 
 #include <cmath>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -108,28 +107,16 @@ bool ReadSwitch(Reader& r, const Json& value, const std::string& at, KeptSwitch&
     return true;
 }
 
-std::string UtcStamp() {
-    const std::time_t now = std::time(nullptr);
-    const std::tm* utc = std::gmtime(&now);
-    if (!utc) return std::to_string(static_cast<long long>(now));
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", utc);
-    return buffer;
-}
-
-/// Renames the file out of the way; it is never deleted, so a parent can still send it in.
+/// Moves the unusable file out of the way and says so.
 void SetAside(engine::Log& log, const fs::path& file, const std::string& problem) {
-    const std::string base = file.string() + ".broken-" + UtcStamp();
-    fs::path target = base;
     std::error_code ec;
-    for (int n = 2; fs::exists(target, ec) && n < 10000; ++n) target = base + "-" + std::to_string(n);
-    fs::rename(file, target, ec);
-    if (ec) {
+    const std::optional<fs::path> target = engine::MoveAside(file, ".broken-", ec);
+    if (!target) {
         log.Warning("Kept world " + file.string() + " is not usable (" + problem + ") and could not be moved aside (" +
                     ec.message() + "); the authored rooms load");
         return;
     }
-    log.Warning("Kept world " + file.string() + " is not usable (" + problem + "); moved it to " + target.string() +
+    log.Warning("Kept world " + file.string() + " is not usable (" + problem + "); moved it to " + target->string() +
                 " and the authored rooms load");
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <random>
 #include <system_error>
@@ -207,6 +208,22 @@ std::string ReplaceFile(const fs::path& file, std::string_view bytes) {
         ::fsync(dir.fd);
     }
     return {};
+}
+
+std::optional<fs::path> MoveAside(const fs::path& file, std::string_view tag, std::error_code& error) {
+    const std::time_t now = std::time(nullptr);
+    std::string stamp = std::to_string(static_cast<long long>(now));
+    if (const std::tm* utc = std::gmtime(&now)) {
+        char buffer[32];
+        std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", utc);
+        stamp = buffer;
+    }
+    const std::string base = file.string() + std::string(tag) + stamp;
+    fs::path target = base;
+    for (int n = 2; fs::exists(target, error) && n < 10000; ++n) target = base + "-" + std::to_string(n);
+    fs::rename(file, target, error);
+    if (error) return std::nullopt;
+    return target;
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace engine {
 
@@ -17,5 +19,11 @@ namespace engine {
 /// and other names are left alone and nothing is followed.
 /// Empty on success; else what failed, for a log line, and `file` is unchanged.
 std::string ReplaceFile(const std::filesystem::path& file, std::string_view bytes);
+
+/// Renames an unusable `file` out of the way, to "<file><tag><UTC time as YYYYmmdd-HHMMSS>"
+/// (with "-2", "-3", ... when that name is taken), so that it is never lost: a parent can
+/// still send it in. The new name, or none when the rename failed (`error` says why).
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string_view tag,
+                                               std::error_code& error);
 
 }  // namespace engine

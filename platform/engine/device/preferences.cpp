@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -203,17 +202,6 @@ std::string ReadDocument(const Json& doc, Map& out) {
     return {};
 }
 
-std::string UtcStamp() {
-    const std::time_t now = std::time(nullptr);
-    const std::tm* utc = std::gmtime(&now);
-    if (utc == nullptr) {
-        return std::to_string(static_cast<long long>(now));
-    }
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", utc);
-    return buffer;
-}
-
 std::string Quoted(const fs::path& p) {
     return QuoteForLog(p.string(), MAX_QUOTED_PATH_CHARS);
 }
@@ -304,14 +292,9 @@ bool Preferences::Load(fs::path file_) {
 }
 
 void Preferences::SetAside(const std::string& problem) {
-    const std::string base = file.string() + ".corrupt-" + UtcStamp();
-    fs::path target = base;
     std::error_code ec;
-    for (int n = 2; fs::exists(target, ec) && n < 10000; ++n) {
-        target = base + "-" + std::to_string(n);
-    }
-    fs::rename(file, target, ec);
-    if (ec) {
+    const std::optional<fs::path> target = MoveAside(file, ".corrupt-", ec);
+    if (!target) {
         fileProtected = true;
         log.Warning("Preferences file " + Quoted(file) + " is unreadable (" + problem +
                     "); it could not be moved aside (" + ec.message() +
@@ -319,7 +302,7 @@ void Preferences::SetAside(const std::string& problem) {
         return;
     }
     log.Warning("Preferences file " + Quoted(file) + " is unreadable (" + problem + "); moved it to " +
-                Quoted(target) + " and started with defaults");
+                Quoted(*target) + " and started with defaults");
 }
 
 bool Preferences::HasKey(std::string_view key) const {
