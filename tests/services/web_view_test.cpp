@@ -2,9 +2,6 @@
 // https server and asks the navigation filter about every address when the page is shown.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "platform/engine/core/node.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
@@ -52,13 +49,7 @@ protected:
     }
     template <class Condition>
     bool RunUntil(Condition condition) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            run.backend.RunFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return testing_support::RunUntilInRealTime(run, condition);
     }
     bool RunUntilSettled() {
         return RunUntil([this] { return Desktop().GetState() != State::Loading && Desktop().GetState() != State::Ready; });
