@@ -27,6 +27,7 @@
 #include "platform_android/person_presenter.h"
 #include "platform_android/recording_opener.h"
 #include "services/consent/consent_dialog.h"
+#include "screen_fixture.h"
 #include "services/parental_gate/parental_gate.h"
 
 namespace scenario_testing {
@@ -118,19 +119,8 @@ protected:
     bool Shown(engine::Node* node) const { return node && node->ActiveInHierarchy(); }
 
     /// A finger taps the middle of a user-interface node.
-    void Tap(engine::Node* node) {
-        ASSERT_NE(node, nullptr);
-        auto* rect = node->GetComponent<engine::RectTransform>();
-        ASSERT_NE(rect, nullptr) << node->Name();
-        const engine::Vector2 at = rect->ScreenRect().Center();
-        backend->PointerDown(0, at);
-        backend->RunFrame();
-        backend->PointerUp(0, at);
-        backend->RunFrame();
-    }
-    void TapDigits(engine::Node* gate, const std::string& digits) {
-        for (char d : digits) Tap(gate->FindPath("Panel/Keys/" + std::string(1, d)));
-    }
+    void Tap(engine::Node* node) { scenarios::TapInterface(*backend, node); }
+    void TapDigits(engine::Node* gate, const std::string& digits) { scenarios::TapGateDigits(*backend, gate, digits); }
     engine::Node* Gate() { return Root("Parental Gate"); }
     std::string Answer() { return Gate()->GetComponent<ToviPlugin::ParentalGate>()->answer; }
     /// Types the right answer into the open gate, or a wrong one and then leaves; either

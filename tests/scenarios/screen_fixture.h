@@ -9,6 +9,9 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/device/resources.h"
 #include "platform/engine/data/screen_loader.h"
+#include "platform/engine/core/node.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/headless/headless_backend.h"
 
 namespace scenarios {
 
@@ -22,6 +25,23 @@ inline bool LoadScreen(engine::Engine& engine, const std::string& screen) {
     bool loaded = engine.Screens().LoadScreen(0);
     EXPECT_TRUE(loaded) << screen;
     return loaded;
+}
+
+/// A finger taps the middle of a user-interface node: down in one frame, up in the next.
+inline void TapInterface(headless::HeadlessBackend& backend, engine::Node* node) {
+    ASSERT_NE(node, nullptr);
+    auto* rect = node->GetComponent<engine::RectTransform>();
+    ASSERT_NE(rect, nullptr) << node->Name();
+    const engine::Vector2 at = rect->ScreenRect().Center();
+    backend.PointerDown(0, at);
+    backend.RunFrame();
+    backend.PointerUp(0, at);
+    backend.RunFrame();
+}
+
+/// Taps `digits` on the keys of an open parental gate.
+inline void TapGateDigits(headless::HeadlessBackend& backend, engine::Node* gate, const std::string& digits) {
+    for (char d : digits) TapInterface(backend, gate->FindPath("Panel/Keys/" + std::string(1, d)));
 }
 
 }  // namespace scenarios

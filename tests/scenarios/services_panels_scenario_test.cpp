@@ -14,6 +14,7 @@
 #include "platform/engine/device/resources.h"
 #include "platform/engine/core/scene.h"
 #include "platform/engine/ui/text.h"
+#include "screen_fixture.h"
 #include "platform/engine/ui/toggle.h"
 #include "platform/headless/headless_backend.h"
 #include "services/consent/consent_dialog.h"
@@ -71,19 +72,8 @@ protected:
     engine::Node* Root(const std::string& name) { return engine->ActiveScene().FindRoot(name); }
 
     /// A finger taps the middle of the node's rectangle on the screen.
-    void Tap(engine::Node* node) {
-        ASSERT_NE(node, nullptr);
-        auto* rect = node->GetComponent<engine::RectTransform>();
-        ASSERT_NE(rect, nullptr) << node->Name();
-        engine::Vector2 at = rect->ScreenRect().Center();
-        backend->PointerDown(0, at);
-        backend->RunFrame();
-        backend->PointerUp(0, at);
-        backend->RunFrame();
-    }
-    void TapDigits(engine::Node* gate, const std::string& digits) {
-        for (char d : digits) Tap(gate->FindPath("Panel/Keys/" + std::string(1, d)));
-    }
+    void Tap(engine::Node* node) { scenarios::TapInterface(*backend, node); }
+    void TapDigits(engine::Node* gate, const std::string& digits) { scenarios::TapGateDigits(*backend, gate, digits); }
     void RunSeconds(float s) { backend->RunSeconds(s); }
 };
 
