@@ -49,7 +49,6 @@ void SceneManager::Awake() {
         if (Systems::InteractiveSystem* room = ref.Get()) keptWorld->Index(*room->GetNode());
     if (std::optional<GameFlow::KeptWorldData> kept = GameFlow::KeptWorldFile::Load(GetEngine())) {
         pendingWorld = std::make_unique<GameFlow::KeptWorldData>(std::move(*kept));
-        restoring = true;
     }
     for (const auto& ref : iSystems)
         if (Systems::InteractiveSystem* room = ref.Get()) room->GetNode()->SetActive(false);
@@ -88,7 +87,7 @@ void SceneManager::OnApplicationPause(bool paused) {
 }
 
 void SceneManager::KeepWorld() {
-    if (!keptWorld || restoring) return;
+    if (!keptWorld || IsRestoring()) return;
     engine::Engine& engine = GetEngine();
     if (GameFlow::KeptWorldFile::PathOf(engine).empty()) return;
     std::vector<Systems::InteractiveSystem*> rooms;
@@ -125,7 +124,6 @@ engine::Task SceneManager::RestoreKeptWorld() {
     keptWorld->RestoreCameras(data, rooms);
     ChangeScene(kept);
     pendingWorld.reset();
-    restoring = false;
 }
 
 void SceneManager::MakeOverlay() {

@@ -91,7 +91,7 @@ public:
     /// files, and nothing while a kept world is being put back (the file still holds it).
     void KeepWorld();
     /// True from the screen's creation until the kept world is back in place.
-    bool IsRestoring() const { return restoring; }
+    bool IsRestoring() const { return pendingWorld != nullptr; }
     /// The names and captures of the kept world.
     GameFlow::KeptWorld* Kept() const { return keptWorld.get(); }
 
@@ -124,7 +124,6 @@ private:
     std::unique_ptr<GameFlow::KeptWorld> keptWorld;
     /// The kept world read at creation, until it is back in place.
     std::unique_ptr<GameFlow::KeptWorldData> pendingWorld;
-    bool restoring = false;
 };
 
 /// A component with no fields and no behaviour, kept because scenes name it.
