@@ -151,7 +151,6 @@ void GameManager::OnBackPressed_() {
 
 void GameManager::Quit() {
     GetEngine().GetLog().Info("GameManager: quitting");
-    if (SceneManager* play = SceneManager::Instance()) play->KeepWorld();
     if (auto& quit = QuitHook()) quit();
 }
 
