@@ -77,17 +77,21 @@ Canvas Wall(const Room& r, bool window) {
       }
       c.End();
       break;
+    // The shifted rows have a mark on the tile's edges: it is drawn at both, so that its
+    // halves meet across the seam between two tiles.
     case WallPattern::Dots:
       for (int row = 0; row < 9; ++row) {
-        for (int col = 0; col < 4; ++col) {
-          c.Circle(l + 0.75 + col * 1.5 + (row % 2) * 0.75, -WALL_HEIGHT + 0.5 + row * 0.85, 0.14, Flat(mark));
+        const bool shifted = row % 2 == 1;
+        for (int col = shifted ? -1 : 0; col < 4; ++col) {
+          c.Circle(l + 0.75 + col * 1.5 + (shifted ? 0.75 : 0.0), -WALL_HEIGHT + 0.5 + row * 0.85, 0.14, Flat(mark));
         }
       }
       break;
     case WallPattern::Stars:
       for (int row = 0; row < 5; ++row) {
-        for (int col = 0; col < 3; ++col) {
-          Star(c, l + 1.0 + col * 2.0 + (row % 2) * 1.0, -WALL_HEIGHT + 0.8 + row * 1.5, 0.2, Flat(mark));
+        const bool shifted = row % 2 == 1;
+        for (int col = shifted ? -1 : 0; col < 3; ++col) {
+          Star(c, l + 1.0 + col * 2.0 + (shifted ? 1.0 : 0.0), -WALL_HEIGHT + 0.8 + row * 1.5, 0.2, Flat(mark));
         }
       }
       break;
