@@ -102,7 +102,9 @@ Canvas Wall(const Room& r, bool window) {
   // Wainscot with its rail, and the skirting board that meets the floor.
   c.Rect(l, -2.6, TILE, 2.6, 0, Flat(r.wainscot));
   if (r.wallPattern == WallPattern::Panels) {
-    for (int i = 0; i < 12; ++i) {
+    // Slanted stripes: the thirteenth is the next tile's first, whose foot reaches back
+    // into this one.
+    for (int i = 0; i <= 12; ++i) {
       c.Poly({{l + i * 0.5, -2.6}, {l + i * 0.5 + 0.25, -2.6}, {l + i * 0.5 - 0.25, -2.2}, {l + i * 0.5 - 0.5, -2.2}},
              Flat(i % 2 ? NAVY : GOLD));
     }
